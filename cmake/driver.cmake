@@ -1,0 +1,40 @@
+# The driver: zelgl.dll for Windows, or libzelgl.so for the stand-in, from the same sources.
+
+file(GLOB_RECURSE driver_sources CONFIGURE_DEPENDS src/*.cpp)
+separate_arguments(processor_flags UNIX_COMMAND "${ZELGL_DRIVER_FLAGS}")
+
+add_library(driver_objects OBJECT ${driver_sources})
+target_include_directories(driver_objects PRIVATE src)
+target_compile_options(driver_objects PRIVATE
+  ${ZELGL_WARNINGS} ${processor_flags}
+  -fno-exceptions -fno-rtti -ffp-contract=off -fno-math-errno
+  # Applications and generated code keep the stack aligned to four bytes only.
+  $<IF:$<CXX_COMPILER_ID:GNU>,-mpreferred-stack-boundary=2,-mstack-alignment=4>)
+
+set(export_list ${PROJECT_SOURCE_DIR}/src/icd/zelgl.def)
+add_custom_command(OUTPUT unbuilt.S
+  COMMAND ${PROJECT_SOURCE_DIR}/cmake/unbuilt.sh ${CMAKE_NM} unbuilt.S $<TARGET_OBJECTS:driver_objects>
+  DEPENDS $<TARGET_OBJECTS:driver_objects> cmake/unbuilt.sh COMMAND_EXPAND_LISTS)
+add_library(zelgl SHARED $<TARGET_OBJECTS:driver_objects> unbuilt.S)
+
+if(WIN32)
+  target_sources(zelgl PRIVATE ${export_list})
+  set_target_properties(zelgl PROPERTIES PREFIX "")
+  target_link_options(zelgl PRIVATE -static -Wl,--enable-stdcall-fixup)
+  target_link_libraries(zelgl PRIVATE ddraw)
+  set(export_check ${CMAKE_OBJDUMP})
+else()
+  target_include_directories(driver_objects PRIVATE host/include)
+  # Like a DLL, the library uses absolute addresses, is relocated when loaded, and can be unloaded.
+  target_compile_options(driver_objects PRIVATE
+    -fno-pic -fvisibility=hidden $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
+  file(STRINGS ${export_list} exports REGEX "^  ")
+  file(CONFIGURE OUTPUT zelgl.map CONTENT "{ global: ${exports}; local: *; };\n")
+  target_link_options(zelgl PRIVATE
+    -Wl,-z,notext -Wl,-z,noexecstack -Wl,--version-script=${PROJECT_BINARY_DIR}/zelgl.map)
+  target_link_libraries(zelgl PRIVATE zelhost)
+  set(export_check ${CMAKE_NM})
+endif()
+
+add_test(NAME exports
+  COMMAND ${PROJECT_SOURCE_DIR}/tests/check_exports.sh ${export_check} $<TARGET_FILE:zelgl>)
