@@ -1,0 +1,47 @@
+// The vertex cache, the usual way in for immediate-mode vertices. glVertex only stores a record; a batch
+// of them is then compiled in place and drawn by the vertex arrays' machinery.
+#pragma once
+
+#include <GL/gl.h>
+
+#include "geometry/vertex_array.h"
+
+struct GlContext;
+struct GlPackedPrimitive;
+struct GlVertex;
+
+// Why the cache is being emptied.
+enum class GlFlushKind { kEnd = 1, kFull = 2 };
+
+using GlVertexCacheProc = void (*)(GlContext* gc, GlFlushKind kind);
+using GlPackedPrimitiveProc = void (*)(GlContext* gc, const GlPackedPrimitive* primitive);
+
+// The sizes among a primitive's vertices.
+enum GlVertexSizeBits : GLuint { kSawSize2 = 0x1, kSawSize3 = 0x2, kSawSize4 = 0x4 };
+
+struct GlVertexCache {
+  bool enabled;
+
+  GlVertex* buffer;  // The vertex arrays' buffer.
+  GLint count;
+  GLint limit;  // kVertexBatchSize between glBegin and glEnd, otherwise 0.
+  GLenum mode;
+  GLuint sizeMask;
+
+  // The leading vertices that were lit ahead of a material change.
+  GLint validatedUpTo;
+  bool litEarly;  // There are such vertices, so generated code must not light this batch.
+
+  void (*save)(GlContext* gc, GlVertex* v);  // Copies the current attributes that the state needs.
+  GlPackedPrimitiveProc listProc;            // Does the same for a display list's packed primitive.
+  GlCompileProc compile[3];                  // For 2, 3 and 4 components.
+
+  // By mode. Whoever adds a vertex to a full cache calls this with kFull first.
+  GlVertexCacheProc flush[kPrimitiveModeCount];
+};
+
+void __glInitVertexCacheState(GlContext* gc);
+void __glGenericPickVcacheProcs(GlContext* gc);
+
+void APIENTRY __glim_VertexCacheBegin(GLenum mode);
+void APIENTRY __glim_VertexCacheEnd();
