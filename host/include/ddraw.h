@@ -1,0 +1,312 @@
+// The DirectDraw interfaces that the driver uses, in their C++ form.
+// Methods that the stand-in lacks keep their slots, so the vtables have the true order.
+#pragma once
+
+#include "windows.h"
+
+#define MAKE_DDHRESULT(code) ((HRESULT)(0x88760000 | (code)))
+
+#define DD_OK S_OK
+#define DDERR_GENERIC E_FAIL
+#define DDERR_INVALIDPARAMS E_INVALIDARG
+#define DDERR_OUTOFMEMORY E_OUTOFMEMORY
+#define DDERR_UNSUPPORTED E_NOTIMPL
+#define DDERR_ALREADYINITIALIZED MAKE_DDHRESULT(5)
+#define DDERR_CANNOTATTACHSURFACE MAKE_DDHRESULT(10)
+#define DDERR_CANNOTDETACHSURFACE MAKE_DDHRESULT(20)
+#define DDERR_CURRENTLYNOTAVAIL MAKE_DDHRESULT(40)
+#define DDERR_EXCEPTION MAKE_DDHRESULT(55)
+#define DDERR_HEIGHTALIGN MAKE_DDHRESULT(90)
+#define DDERR_INCOMPATIBLEPRIMARY MAKE_DDHRESULT(95)
+#define DDERR_INVALIDCAPS MAKE_DDHRESULT(100)
+#define DDERR_INVALIDCLIPLIST MAKE_DDHRESULT(110)
+#define DDERR_INVALIDMODE MAKE_DDHRESULT(120)
+#define DDERR_INVALIDOBJECT MAKE_DDHRESULT(130)
+#define DDERR_INVALIDPIXELFORMAT MAKE_DDHRESULT(145)
+#define DDERR_INVALIDRECT MAKE_DDHRESULT(150)
+#define DDERR_LOCKEDSURFACES MAKE_DDHRESULT(160)
+#define DDERR_NO3D MAKE_DDHRESULT(170)
+#define DDERR_NOALPHAHW MAKE_DDHRESULT(180)
+#define DDERR_NOCLIPLIST MAKE_DDHRESULT(205)
+#define DDERR_NOCOLORCONVHW MAKE_DDHRESULT(210)
+#define DDERR_NOCOOPERATIVELEVELSET MAKE_DDHRESULT(212)
+#define DDERR_NOCOLORKEY MAKE_DDHRESULT(215)
+#define DDERR_NOCOLORKEYHW MAKE_DDHRESULT(220)
+#define DDERR_NODIRECTDRAWSUPPORT MAKE_DDHRESULT(222)
+#define DDERR_NOEXCLUSIVEMODE MAKE_DDHRESULT(225)
+#define DDERR_NOFLIPHW MAKE_DDHRESULT(230)
+#define DDERR_NOGDI MAKE_DDHRESULT(240)
+#define DDERR_NOMIRRORHW MAKE_DDHRESULT(250)
+#define DDERR_NOTFOUND MAKE_DDHRESULT(255)
+#define DDERR_NOOVERLAYHW MAKE_DDHRESULT(260)
+#define DDERR_NORASTEROPHW MAKE_DDHRESULT(280)
+#define DDERR_NOROTATIONHW MAKE_DDHRESULT(290)
+#define DDERR_NOSTRETCHHW MAKE_DDHRESULT(310)
+#define DDERR_NOT4BITCOLOR MAKE_DDHRESULT(316)
+#define DDERR_NOT4BITCOLORINDEX MAKE_DDHRESULT(317)
+#define DDERR_NOT8BITCOLOR MAKE_DDHRESULT(320)
+#define DDERR_NOTEXTUREHW MAKE_DDHRESULT(330)
+#define DDERR_NOVSYNCHW MAKE_DDHRESULT(335)
+#define DDERR_NOZBUFFERHW MAKE_DDHRESULT(340)
+#define DDERR_NOZOVERLAYHW MAKE_DDHRESULT(350)
+#define DDERR_OUTOFCAPS MAKE_DDHRESULT(360)
+#define DDERR_OUTOFVIDEOMEMORY MAKE_DDHRESULT(380)
+#define DDERR_OVERLAYCANTCLIP MAKE_DDHRESULT(382)
+#define DDERR_OVERLAYCOLORKEYONLYONEACTIVE MAKE_DDHRESULT(384)
+#define DDERR_PALETTEBUSY MAKE_DDHRESULT(387)
+#define DDERR_COLORKEYNOTSET MAKE_DDHRESULT(400)
+#define DDERR_SURFACEALREADYATTACHED MAKE_DDHRESULT(410)
+#define DDERR_SURFACEALREADYDEPENDENT MAKE_DDHRESULT(420)
+#define DDERR_SURFACEBUSY MAKE_DDHRESULT(430)
+#define DDERR_CANTLOCKSURFACE MAKE_DDHRESULT(435)
+#define DDERR_SURFACEISOBSCURED MAKE_DDHRESULT(440)
+#define DDERR_SURFACELOST MAKE_DDHRESULT(450)
+#define DDERR_SURFACENOTATTACHED MAKE_DDHRESULT(460)
+#define DDERR_TOOBIGHEIGHT MAKE_DDHRESULT(470)
+#define DDERR_TOOBIGSIZE MAKE_DDHRESULT(480)
+#define DDERR_TOOBIGWIDTH MAKE_DDHRESULT(490)
+#define DDERR_UNSUPPORTEDFORMAT MAKE_DDHRESULT(510)
+#define DDERR_UNSUPPORTEDMASK MAKE_DDHRESULT(520)
+#define DDERR_VERTICALBLANKINPROGRESS MAKE_DDHRESULT(537)
+#define DDERR_WASSTILLDRAWING MAKE_DDHRESULT(540)
+#define DDERR_XALIGN MAKE_DDHRESULT(560)
+#define DDERR_INVALIDDIRECTDRAWGUID MAKE_DDHRESULT(561)
+#define DDERR_DIRECTDRAWALREADYCREATED MAKE_DDHRESULT(562)
+#define DDERR_NODIRECTDRAWHW MAKE_DDHRESULT(563)
+#define DDERR_PRIMARYSURFACEALREADYEXISTS MAKE_DDHRESULT(564)
+#define DDERR_NOEMULATION MAKE_DDHRESULT(565)
+#define DDERR_REGIONTOOSMALL MAKE_DDHRESULT(566)
+#define DDERR_CLIPPERISUSINGHWND MAKE_DDHRESULT(567)
+#define DDERR_NOCLIPPERATTACHED MAKE_DDHRESULT(568)
+#define DDERR_NOHWND MAKE_DDHRESULT(569)
+#define DDERR_HWNDSUBCLASSED MAKE_DDHRESULT(570)
+#define DDERR_HWNDALREADYSET MAKE_DDHRESULT(571)
+#define DDERR_NOPALETTEATTACHED MAKE_DDHRESULT(572)
+#define DDERR_NOPALETTEHW MAKE_DDHRESULT(573)
+#define DDERR_BLTFASTCANTCLIP MAKE_DDHRESULT(574)
+#define DDERR_NOBLTHW MAKE_DDHRESULT(575)
+#define DDERR_NODDROPSHW MAKE_DDHRESULT(576)
+#define DDERR_OVERLAYNOTVISIBLE MAKE_DDHRESULT(577)
+#define DDERR_NOOVERLAYDEST MAKE_DDHRESULT(578)
+#define DDERR_INVALIDPOSITION MAKE_DDHRESULT(579)
+#define DDERR_NOTAOVERLAYSURFACE MAKE_DDHRESULT(580)
+#define DDERR_EXCLUSIVEMODEALREADYSET MAKE_DDHRESULT(581)
+#define DDERR_NOTFLIPPABLE MAKE_DDHRESULT(582)
+#define DDERR_CANTDUPLICATE MAKE_DDHRESULT(583)
+#define DDERR_NOTLOCKED MAKE_DDHRESULT(584)
+#define DDERR_CANTCREATEDC MAKE_DDHRESULT(585)
+#define DDERR_NODC MAKE_DDHRESULT(586)
+#define DDERR_WRONGMODE MAKE_DDHRESULT(587)
+#define DDERR_IMPLICITLYCREATED MAKE_DDHRESULT(588)
+#define DDERR_NOTPALETTIZED MAKE_DDHRESULT(589)
+#define DDERR_UNSUPPORTEDMODE MAKE_DDHRESULT(590)
+
+#define DDSCL_NORMAL 0x00000008
+
+#define DDCAPS_3D 0x00000001
+#define DDCAPS_BLT 0x00000040
+#define DDCAPS_BLTCOLORFILL 0x04000000
+#define DDCAPS2_NONLOCALVIDMEM 0x00000200
+
+#define DDSD_CAPS 0x00000001
+#define DDSD_HEIGHT 0x00000002
+#define DDSD_WIDTH 0x00000004
+#define DDSD_PITCH 0x00000008
+#define DDSD_LPSURFACE 0x00000800
+#define DDSD_PIXELFORMAT 0x00001000
+#define DDSD_MIPMAPCOUNT 0x00020000
+#define DDSD_ALL 0x00FFF9EE
+
+#define DDSCAPS_COMPLEX 0x00000008
+#define DDSCAPS_OFFSCREENPLAIN 0x00000040
+#define DDSCAPS_PRIMARYSURFACE 0x00000200
+#define DDSCAPS_SYSTEMMEMORY 0x00000800
+#define DDSCAPS_TEXTURE 0x00001000
+#define DDSCAPS_3DDEVICE 0x00002000
+#define DDSCAPS_VIDEOMEMORY 0x00004000
+#define DDSCAPS_MIPMAP 0x00400000
+#define DDSCAPS_LOCALVIDMEM 0x10000000
+#define DDSCAPS_NONLOCALVIDMEM 0x20000000
+
+#define DDPF_ALPHAPIXELS 0x00000001
+#define DDPF_PALETTEINDEXED8 0x00000020
+#define DDPF_RGB 0x00000040
+
+#define DDLOCK_SURFACEMEMORYPTR 0x00000000
+#define DDLOCK_WAIT 0x00000001
+
+#define DDBLT_COLORFILL 0x00000400
+#define DDBLT_WAIT 0x01000000
+
+struct DDSCAPS {
+  DWORD dwCaps;
+};
+
+struct DDCOLORKEY {
+  DWORD dwColorSpaceLowValue;
+  DWORD dwColorSpaceHighValue;
+};
+
+struct DDPIXELFORMAT {
+  DWORD dwSize;
+  DWORD dwFlags;
+  DWORD dwFourCC;
+  DWORD dwRGBBitCount;
+  DWORD dwRBitMask;
+  DWORD dwGBitMask;
+  DWORD dwBBitMask;
+  DWORD dwRGBAlphaBitMask;
+};
+
+struct DDSURFACEDESC {
+  DWORD dwSize;
+  DWORD dwFlags;
+  DWORD dwHeight;
+  DWORD dwWidth;
+  LONG lPitch;
+  DWORD dwBackBufferCount;
+  DWORD dwMipMapCount;
+  DWORD dwAlphaBitDepth;
+  DWORD dwReserved;
+  LPVOID lpSurface;
+  DDCOLORKEY ddckCKDestOverlay;
+  DDCOLORKEY ddckCKDestBlt;
+  DDCOLORKEY ddckCKSrcOverlay;
+  DDCOLORKEY ddckCKSrcBlt;
+  DDPIXELFORMAT ddpfPixelFormat;
+  DDSCAPS ddsCaps;
+};
+
+struct DDBLTFX {
+  DWORD dwSize;
+  DWORD dwDDFX;
+  DWORD dwROP;
+  DWORD otherEffects[17];
+  DWORD dwFillColor;
+  DDCOLORKEY ddckDestColorkey;
+  DDCOLORKEY ddckSrcColorkey;
+};
+
+struct DDCAPS {
+  DWORD dwSize;
+  DWORD dwCaps;
+  DWORD dwCaps2;
+  DWORD effectCaps[12];
+  DWORD dwVidMemTotal;
+  DWORD dwVidMemFree;
+  DWORD otherCaps[78];
+};
+
+static_assert(sizeof(DDPIXELFORMAT) == 32 && sizeof(DDSURFACEDESC) == 108);
+static_assert(sizeof(DDBLTFX) == 100 && sizeof(DDCAPS) == 380);
+
+using REFIID = const IID&;
+using LPDDBLTFX = DDBLTFX*;
+using LPDDCAPS = DDCAPS*;
+using LPDDPIXELFORMAT = DDPIXELFORMAT*;
+using LPDDSCAPS = DDSCAPS*;
+using LPDDSURFACEDESC = DDSURFACEDESC*;
+using LPDIRECTDRAW = struct IDirectDraw*;
+using LPDIRECTDRAW2 = struct IDirectDraw2*;
+using LPDIRECTDRAWCLIPPER = struct IDirectDrawClipper*;
+using LPDIRECTDRAWSURFACE = struct IDirectDrawSurface*;
+
+#define STDMETHOD(name) virtual HRESULT STDMETHODCALLTYPE name
+
+// Holds a method's slot. It is private, so a caller finds out when it compiles.
+#define ZELHOST_ABSENT(name) \
+ private:                    \
+  virtual void name() {}     \
+                             \
+ public:
+
+struct IUnknown {
+  STDMETHOD(QueryInterface)(REFIID id, LPVOID* object) = 0;
+  virtual ULONG STDMETHODCALLTYPE AddRef() = 0;
+  virtual ULONG STDMETHODCALLTYPE Release() = 0;
+};
+
+// clang-format off
+struct IDirectDrawClipper : IUnknown {
+  STDMETHOD(GetClipList)(LPRECT bounds, LPRGNDATA list, LPDWORD size) = 0;
+  ZELHOST_ABSENT(GetHWnd)
+  ZELHOST_ABSENT(Initialize)
+  STDMETHOD(IsClipListChanged)(BOOL* changed) = 0;
+  ZELHOST_ABSENT(SetClipList)
+  STDMETHOD(SetHWnd)(DWORD flags, HWND window) = 0;
+};
+
+struct IDirectDrawSurface : IUnknown {
+  ZELHOST_ABSENT(AddAttachedSurface)
+  ZELHOST_ABSENT(AddOverlayDirtyRect)
+  STDMETHOD(Blt)(LPRECT to, LPDIRECTDRAWSURFACE source, LPRECT from, DWORD flags,
+                 LPDDBLTFX effects) = 0;
+  ZELHOST_ABSENT(BltBatch)
+  ZELHOST_ABSENT(BltFast)
+  ZELHOST_ABSENT(DeleteAttachedSurface)
+  ZELHOST_ABSENT(EnumAttachedSurfaces)
+  ZELHOST_ABSENT(EnumOverlayZOrders)
+  ZELHOST_ABSENT(Flip)
+  STDMETHOD(GetAttachedSurface)(LPDDSCAPS caps, LPDIRECTDRAWSURFACE* surface) = 0;
+  ZELHOST_ABSENT(GetBltStatus)
+  ZELHOST_ABSENT(GetCaps)
+  ZELHOST_ABSENT(GetClipper)
+  ZELHOST_ABSENT(GetColorKey)
+  ZELHOST_ABSENT(GetDC)
+  ZELHOST_ABSENT(GetFlipStatus)
+  ZELHOST_ABSENT(GetOverlayPosition)
+  ZELHOST_ABSENT(GetPalette)
+  ZELHOST_ABSENT(GetPixelFormat)
+  STDMETHOD(GetSurfaceDesc)(LPDDSURFACEDESC description) = 0;
+  ZELHOST_ABSENT(Initialize)
+  STDMETHOD(IsLost)() = 0;
+  STDMETHOD(Lock)(LPRECT rect, LPDDSURFACEDESC description, DWORD flags, HANDLE event) = 0;
+  ZELHOST_ABSENT(ReleaseDC)
+  STDMETHOD(Restore)() = 0;
+  STDMETHOD(SetClipper)(LPDIRECTDRAWCLIPPER clipper) = 0;
+  ZELHOST_ABSENT(SetColorKey)
+  ZELHOST_ABSENT(SetOverlayPosition)
+  ZELHOST_ABSENT(SetPalette)
+  STDMETHOD(Unlock)(LPVOID address) = 0;
+  ZELHOST_ABSENT(UpdateOverlay)
+  ZELHOST_ABSENT(UpdateOverlayDisplay)
+  ZELHOST_ABSENT(UpdateOverlayZOrder)
+};
+
+// The two versions are unrelated types whose tables begin alike.
+#define ZELHOST_DIRECTDRAW_METHODS                                                           \
+  ZELHOST_ABSENT(Compact)                                                                    \
+  STDMETHOD(CreateClipper)(DWORD flags, LPDIRECTDRAWCLIPPER* clipper, IUnknown* outer) = 0;  \
+  ZELHOST_ABSENT(CreatePalette)                                                              \
+  STDMETHOD(CreateSurface)(LPDDSURFACEDESC description, LPDIRECTDRAWSURFACE* surface,        \
+                           IUnknown* outer) = 0;                                             \
+  ZELHOST_ABSENT(DuplicateSurface)                                                           \
+  ZELHOST_ABSENT(EnumDisplayModes)                                                           \
+  ZELHOST_ABSENT(EnumSurfaces)                                                               \
+  ZELHOST_ABSENT(FlipToGDISurface)                                                           \
+  STDMETHOD(GetCaps)(LPDDCAPS driver, LPDDCAPS emulation) = 0;                               \
+  STDMETHOD(GetDisplayMode)(LPDDSURFACEDESC description) = 0;                                \
+  ZELHOST_ABSENT(GetFourCCCodes)                                                             \
+  ZELHOST_ABSENT(GetGDISurface)                                                              \
+  ZELHOST_ABSENT(GetMonitorFrequency)                                                        \
+  ZELHOST_ABSENT(GetScanLine)                                                                \
+  ZELHOST_ABSENT(GetVerticalBlankStatus)                                                     \
+  ZELHOST_ABSENT(Initialize)                                                                 \
+  ZELHOST_ABSENT(RestoreDisplayMode)                                                         \
+  STDMETHOD(SetCooperativeLevel)(HWND window, DWORD flags) = 0;                              \
+  ZELHOST_ABSENT(SetDisplayMode)                                                             \
+  ZELHOST_ABSENT(WaitForVerticalBlank)
+
+struct IDirectDraw : IUnknown {
+  ZELHOST_DIRECTDRAW_METHODS
+};
+
+// Its identifier is {B3A6F3E0-2B43-11CF-A2DE-00AA00B93356}. On Windows the name IID_IDirectDraw2
+// needs a library of its own, so it is not offered here.
+struct IDirectDraw2 : IUnknown {
+  ZELHOST_DIRECTDRAW_METHODS
+  STDMETHOD(GetAvailableVidMem)(LPDDSCAPS caps, LPDWORD total, LPDWORD free) = 0;
+};
+// clang-format on
+
+WINBASEAPI HRESULT WINAPI DirectDrawCreate(GUID* driver, LPDIRECTDRAW* object, IUnknown* outer);

@@ -1,0 +1,47 @@
+// The services that every part of the stand-in shares: its one lock, the machine's description,
+// planned failures, the ledger and the list of faults.
+#pragma once
+
+#include <zelhost.h>
+
+#include <mutex>
+#include <string_view>
+
+namespace zelhost {
+
+// Guards all of the stand-in's state. It is recursive, and is never held across a call into the
+// driver or a window procedure.
+class MachineLock {
+ public:
+  MachineLock();
+
+ private:
+  std::lock_guard<std::recursive_mutex> guard_;
+};
+
+// The current description; its screen follows display-mode changes.
+Machine& machine();
+
+// Counts the call. Gives the planned result if this one is to fail, else S_OK.
+HRESULT plannedResult(Call call);
+
+inline bool plannedToFail(Call call) { return FAILED(plannedResult(call)); }
+
+// Adds `change` to the number of live things of that kind. `kind` must be a string literal.
+void recordInLedger(std::string_view kind, long change);
+
+// Notes something that would have crashed or hung a real machine; it fails the running test.
+[[gnu::format(printf, 1, 2)]] void reportFault(const char* format, ...);
+
+// Sets the thread's last error and gives the failure value of most Win32 calls: 0, FALSE or null.
+template <class Result = BOOL>
+Result failWith(DWORD error) {
+  SetLastError(error);
+  return Result{};
+}
+
+// Steps of resetControls() and restart().
+void forgetPlannedFailures();
+void clearLedger();
+
+}  // namespace zelhost
