@@ -80,12 +80,6 @@ struct GlFillEdgeState {
   GlFillEdge left, right;
 };
 
-enum GlFace : uint8_t {
-  kFrontFace,
-  kBackFace,
-  kNoFace,  // As the cull face: culling is off.
-};
-
 // The low four bits of GL_POINT, GL_LINE and GL_FILL.
 enum GlPolygonMode : uint8_t { kPolygonPoint, kPolygonLine, kPolygonFill };
 

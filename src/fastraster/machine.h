@@ -1,0 +1,6 @@
+// The fast rasterizer's share of a context.
+#pragma once
+
+struct GlFRSpanletSlots {};
+
+struct GlFastRasterMachine {};
