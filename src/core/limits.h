@@ -7,6 +7,7 @@
 
 #include "base/convert.h"
 
+inline constexpr GLint kPrimitiveModeCount = GL_POLYGON + 1;
 inline constexpr GLint kMaxLights = 8;
 inline constexpr GLint kMaxClipPlanes = 6;
 inline constexpr GLint kMaxViewportSize = 2048;

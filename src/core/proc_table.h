@@ -34,7 +34,6 @@ using GlBlendProc = void (*)(GlContext* gc, const GlColor* source, const GlColor
 using GlSpanReadProc = void (*)(GlContext* gc, GlPixelSpanInfo* info, void* row);
 using GlSpanRenderProc = void (*)(GlContext* gc, GlPixelSpanInfo* info, const void* row);
 
-inline constexpr int kPrimitiveModeCount = GL_POLYGON + 1;
 inline constexpr int kMaxSpanProcs = 15;
 inline constexpr int kMaxLineSpanProcs = 16;
 

@@ -10,9 +10,9 @@
 struct GlContext;
 
 struct GlMatrixStack {
-  GlTransform* base;
-  GlTransform* top;
-  GlTransform* last;  // The deepest entry that `top` may reach.
+  GlMatrixStackEntry* base;
+  GlMatrixStackEntry* top;
+  GlMatrixStackEntry* last;  // The deepest entry that `top` may reach.
 
   // The number of matrices on the stack, as GL counts them.
   GLint depth() const { return static_cast<GLint>(top - base) + 1; }

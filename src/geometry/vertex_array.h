@@ -8,11 +8,10 @@
 #include <cstdint>
 
 #include "base/abi.h"
+#include "core/limits.h"
 
 struct GlContext;
 struct GlVertex;
-
-inline constexpr int kPrimitiveModeCount = GL_POLYGON + 1;
 
 // New vertices per batch: whole points, lines, triangles and quadrilaterals, and an even number of a
 // strip's triangles, so that no batch starts with the winding reversed.
