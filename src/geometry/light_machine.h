@@ -4,11 +4,11 @@
 
 #include <GL/gl.h>
 
+#include "core/limits.h"
 #include "geometry/vertex.h"
 
 struct GlContext;
 struct GlLight;
-struct GlMaterial;
 
 inline constexpr int kSpecLUTSize = 256;
 
@@ -50,7 +50,7 @@ struct GlLightProducts {
 };
 
 struct GlLightSourceCache {
-  GlLightProducts products[2];  // Front, back.
+  GlLightProducts products[2];  // Indexed by GlFace.
   const GlLight* light;
 
   GLfloat constantAttenuation;
@@ -98,17 +98,15 @@ enum GlMaterialChange : GLuint {
 
 // Starts out zero-filled; the first validation fills it.
 struct GlLightMachine {
-  GlLightSourceCache* sources;  // One for each light.
+  GlLightSourceCache sources[kMaxLights];
   GlLightSourceCache* enabled;  // The head of the chain of enabled lights.
-  GlMaterialCache material[2];  // Front, back.
+  GlMaterialCache material[2];  // Indexed by GlFace.
   GlColor frontAmbientTotal;    // The front scene colour plus every light's ambient product, clamped.
-  int colorMaterialFace;        // The one face that colour material changes, when it is not both.
+  GlFace colorMaterialFace;     // The one face that colour material changes, when it is not both.
   GlSpecLUTCache lutCache;
 };
 
-// Allocates the light caches; false when memory ran out.
-bool __glEarlyInitLightState(GlContext* gc);
-// Frees the light caches and releases every table that the context holds.
+// Releases every table that the context holds, those of its cache included.
 void __glFreeLightState(GlContext* gc);
 
 void __glValidateLighting(GlContext* gc);
@@ -124,5 +122,4 @@ void __glFreeSpecLUT(GlContext* gc, GlSpecLUT* table);
 // Makes `holder` use `table` (or none), taking over the caller's reference and releasing its old table.
 void __glSetPowerTable(GlContext* gc, GlPowerTable* holder, GlSpecLUT* table);
 
-void __glInitLUTCache(GlContext* gc);
 void __glFreeLUTCache(GlContext* gc);
