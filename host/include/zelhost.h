@@ -43,6 +43,8 @@ void restart(const Machine& machine);
 // alignment, the debugger output, and the chip's settings and counters.
 void resetControls();
 
+DisplayMode displayMode();
+
 // As the control panel would: surfaces are lost for good and windows get WM_DISPLAYCHANGE.
 void changeDisplayMode(const DisplayMode& mode);
 

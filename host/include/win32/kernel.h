@@ -90,9 +90,8 @@ typedef struct _SECURITY_ATTRIBUTES {
 } SECURITY_ATTRIBUTES, *LPSECURITY_ATTRIBUTES;
 typedef struct _OVERLAPPED* LPOVERLAPPED;
 
-WINBASEAPI HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD sharing,
-                                     LPSECURITY_ATTRIBUTES security, DWORD disposition,
-                                     DWORD attributes, HANDLE model);
+WINBASEAPI HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD sharing, LPSECURITY_ATTRIBUTES security,
+                                     DWORD disposition, DWORD attributes, HANDLE model);
 WINBASEAPI BOOL WINAPI WriteFile(HANDLE file, LPCVOID data, DWORD size, LPDWORD written,
                                  LPOVERLAPPED overlapped);
 WINBASEAPI BOOL WINAPI CloseHandle(HANDLE file);

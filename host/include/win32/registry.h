@@ -14,8 +14,7 @@ typedef HKEY* PHKEY;
 typedef LONG LSTATUS;
 
 WINBASEAPI LONG WINAPI RegOpenKeyA(HKEY parent, LPCSTR path, PHKEY key);
-WINBASEAPI LONG WINAPI RegOpenKeyExA(HKEY parent, LPCSTR path, DWORD options, REGSAM access,
-                                     PHKEY key);
-WINBASEAPI LONG WINAPI RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type,
-                                        LPBYTE data, LPDWORD size);
+WINBASEAPI LONG WINAPI RegOpenKeyExA(HKEY parent, LPCSTR path, DWORD options, REGSAM access, PHKEY key);
+WINBASEAPI LONG WINAPI RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data,
+                                        LPDWORD size);
 WINBASEAPI LONG WINAPI RegCloseKey(HKEY key);

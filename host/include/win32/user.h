@@ -95,18 +95,17 @@ typedef struct tagWINDOWPOS {
   UINT flags;
 } WINDOWPOS;
 
-WINBASEAPI HWND WINAPI CreateWindowExA(DWORD extendedStyle, LPCSTR className, LPCSTR title,
-                                       DWORD style, int x, int y, int width, int height,
-                                       HWND parent, HMENU menu, HINSTANCE instance,
-                                       LPVOID parameter);
+WINBASEAPI HWND WINAPI CreateWindowExA(DWORD extendedStyle, LPCSTR className, LPCSTR title, DWORD style,
+                                       int x, int y, int width, int height, HWND parent, HMENU menu,
+                                       HINSTANCE instance, LPVOID parameter);
 WINBASEAPI BOOL WINAPI DestroyWindow(HWND window);
 WINBASEAPI BOOL WINAPI IsWindow(HWND window);
 WINBASEAPI HWND WINAPI GetDesktopWindow(void);
 WINBASEAPI HWND WINAPI GetParent(HWND window);
 WINBASEAPI BOOL WINAPI ShowWindow(HWND window, int command);
 WINBASEAPI BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
-WINBASEAPI BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width,
-                                    int height, UINT flags);
+WINBASEAPI BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height,
+                                    UINT flags);
 WINBASEAPI BOOL WINAPI GetClientRect(HWND window, LPRECT rect);
 WINBASEAPI BOOL WINAPI GetWindowRect(HWND window, LPRECT rect);
 WINBASEAPI BOOL WINAPI ClientToScreen(HWND window, LPPOINT point);
@@ -155,8 +154,8 @@ typedef struct tagMSG {
 } MSG, *LPMSG;
 
 WINBASEAPI LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-WINBASEAPI LRESULT WINAPI CallWindowProcA(WNDPROC procedure, HWND window, UINT message,
-                                          WPARAM wParam, LPARAM lParam);
+WINBASEAPI LRESULT WINAPI CallWindowProcA(WNDPROC procedure, HWND window, UINT message, WPARAM wParam,
+                                          LPARAM lParam);
 WINBASEAPI LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 WINBASEAPI BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 WINBASEAPI void WINAPI PostQuitMessage(int exitCode);

@@ -72,8 +72,7 @@ typedef struct tagLAYERPLANEDESCRIPTOR {
 } LAYERPLANEDESCRIPTOR, *LPLAYERPLANEDESCRIPTOR;
 
 WINBASEAPI int WINAPI ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* wanted);
-WINBASEAPI int WINAPI DescribePixelFormat(HDC dc, int format, UINT size,
-                                          LPPIXELFORMATDESCRIPTOR description);
+WINBASEAPI int WINAPI DescribePixelFormat(HDC dc, int format, UINT size, LPPIXELFORMATDESCRIPTOR description);
 WINBASEAPI BOOL WINAPI SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR* description);
 WINBASEAPI int WINAPI GetPixelFormat(HDC dc);
 WINBASEAPI BOOL WINAPI SwapBuffers(HDC dc);
