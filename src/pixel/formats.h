@@ -4,6 +4,8 @@
 
 #include <GL/gl.h>
 
+inline constexpr GLint kByteBits = 8;
+
 // Two components, red and alpha: how luminance-alpha textures are stored.
 inline constexpr GLenum kFormatRedAlpha = 1;
 

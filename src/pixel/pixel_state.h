@@ -89,6 +89,3 @@ void __glPixelSetColorScales(GlContext* gc);
 
 // Also takes a context that was never reset.
 void __glFreePixelState(GlContext* gc);
-
-// Fills the span read, span render, image and stipple slots of the procedure table.
-void __glInitPixelProcs(GlContext* gc);

@@ -7,16 +7,12 @@
 
 #include <cstdint>
 
+#include "core/proc_table.h"
 #include "pixel/formats.h"
 #include "pixel/pixel_state.h"
 
-struct GlContext;
-struct GlPixelSpanInfo;
-
 // One step in the conversion of a row. Input and output never overlap.
 using GlSpanModifier = void (*)(GlContext* gc, const GlPixelSpanInfo* info, const void* in, void* out);
-using GlSpanReadProc = void (*)(GlContext* gc, GlPixelSpanInfo* info, void* out);
-using GlSpanRenderProc = void (*)(GlContext* gc, GlPixelSpanInfo* info, const void* in);
 
 // The source or the destination of an operation. `Data` is const void or void.
 template <class Data>
@@ -27,7 +23,7 @@ struct GlPixelImage {
   GlPixelStoreModes modes{};  // Clipping adds to the skips.
 
   // Derived by __glInitUnpacker and __glInitPacker.
-  Data* row = nullptr;   // The first pixel of the current row.
+  uintptr_t firstPixel = 0;
   GLuint rowStride = 0;  // Bytes.
   GLint elementSize = 0;
   GLint elements = 0;    // Per pixel in memory: one for the packed types.
@@ -35,7 +31,18 @@ struct GlPixelImage {
   GLint startBit = 0;    // Of a GL_BITMAP row's first pixel within its byte.
 
   GLint groupSize() const { return elements * elementSize; }
-  void nextRow() { row = reinterpret_cast<Data*>(reinterpret_cast<uintptr_t>(row) + rowStride); }
+
+  // In a bitmap the column must be a multiple of 8.
+  Data* address(GLuint column, GLuint row) const {
+    const GLuint offset = type == GL_BITMAP ? column / kByteBits : column * groupSize();
+    return reinterpret_cast<Data*>(firstPixel + row * rowStride + offset);
+  }
+
+  // The sums may pass INT_MAX; they are used as unsigned.
+  void skip(GLuint pixels, GLuint rows) {
+    modes.skipPixels = static_cast<GLint>(modes.skipPixels + pixels);
+    modes.skipRows = static_cast<GLint>(modes.skipRows + rows);
+  }
 };
 
 // Where a rectangle is drawn, along x or along y, in biased window coordinates.
