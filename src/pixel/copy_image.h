@@ -1,11 +1,9 @@
 // Conversions from one image in memory to another: texture images, palettes and the polygon stipple.
-// The caller describes both sides and initializes unpacker and packer. Rows may have any width; one
-// too wide for the stack that cannot be allocated either gives GL_OUT_OF_MEMORY.
+// The caller describes both sides and initializes unpacker and packer. Rows may have any width,
+// and nothing can fail.
 #pragma once
 
 #include "pixel/span_info.h"
-
-struct GlTextureObject;
 
 void __glGenericPickCopyImage(GlContext* gc, GlPixelSpanInfo* info, bool applyTransfer);
 void __glGenericPickStoreTexture(GlContext* gc, GlTextureObject* texture, GlPixelSpanInfo* info,

@@ -3,8 +3,6 @@
 
 #include "pixel/span_info.h"
 
-struct GlTextureObject;
-
 void __glSlowPickReadPixels(GlContext* gc, GLint x, GLint y, GLsizei width, GLsizei height, GLenum format,
                             GLenum type, void* pixels);
 

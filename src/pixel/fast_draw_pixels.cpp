@@ -1,0 +1,146 @@
+// The fast roads of glDrawPixels: unsigned bytes at a zoom of 1 or -1, with no transfer and hardly a
+// fragment operation, written straight into a 16-bit RGB or an 8-bit index buffer.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include "core/locks.h"
+#include "pixel/draw_pixels.h"
+#include "pixel/span_layout.h"
+#include "raster/dither.h"
+
+namespace {
+
+using FastWriter = void (*)(GlContext* gc, const GlPixelSpanInfo* info);
+
+// The dither's thresholds spread over a byte.
+constexpr auto __glIntDitherTable = [] {
+  std::array<GLubyte, kDitherLevels> table = __glDitherTable;
+  for (GLubyte& threshold : table) threshold *= UINT8_MAX / (kDitherLevels - 1);
+  return table;
+}();
+
+// Narrows a byte to one channel of a 16-bit pixel.
+struct Channel16 {
+  GLint bits, shift;
+
+  template <bool kDither>
+  GLuint pack(GLuint byte, GLuint threshold) const {
+    return (kDither ? (threshold + (byte << bits) - byte) >> kByteBits : byte >> (kByteBits - bits)) << shift;
+  }
+};
+
+GlRect coveredPixels(const GlPixelSpanInfo& info) {
+  const auto lowest = [](const GlPixelAxis& a) { return a.direction > 0 ? a.first : a.first - a.count + 1; };
+  const GLint x0 = lowest(info.x), y0 = lowest(info.y);
+  return {x0, y0, x0 + info.x.count, y0 + info.y.count};
+}
+
+// The source pixel that lands on window pixel (x, y).
+const void* sourceOf(const GlPixelSpanInfo& info, GLint x, GLint y) {
+  return info.src.address((x - info.x.first) * info.x.direction, (y - info.y.first) * info.y.direction);
+}
+
+template <GLenum kFormat, bool kDither, bool kAlphaTest>
+void writeRect16(const GlContext* gc, const GlPixelSpanInfo& info, const GlRect& rect) {
+  const GlColorBuffer& buffer = *gc->buffers.draw;
+  const Channel16 red = {gc->modes.redBits, buffer.redShift};
+  const Channel16 green = {gc->modes.greenBits, buffer.greenShift};
+  const Channel16 blue = {gc->modes.blueBits, buffer.blueShift};
+  const bool* const alphaPasses = gc->frontBuffer.alphaTestTable;
+  const GLint sourceStep = info.x.direction * componentsOfFormat(kFormat);
+
+  for (GLint y = rect.y0; y < rect.y1; ++y) {
+    const auto* source = static_cast<const GLubyte*>(sourceOf(info, rect.x0, y));
+    auto* pixel = reinterpret_cast<GLushort*>(buffer.address(rect.x0, y));
+    for (GLint x = rect.x0; x < rect.x1; ++x, ++pixel, source += sourceStep) {
+      if (kAlphaTest && !alphaPasses[source[componentOf(kFormat, kAlpha)]]) continue;
+      const GLuint threshold = kDither ? __glIntDitherTable[ditherIndex(x, y)] : 0;
+      *pixel = static_cast<GLushort>(red.pack<kDither>(source[componentOf(kFormat, kRed)], threshold) |
+                                     green.pack<kDither>(source[componentOf(kFormat, kGreen)], threshold) |
+                                     blue.pack<kDither>(source[componentOf(kFormat, kBlue)], threshold));
+    }
+  }
+}
+
+template <GLenum kFormat, bool kDither, bool kAlphaTest>
+void __glDrawPixels_FastRGB16(GlContext* gc, const GlPixelSpanInfo* info) {
+  const GlRect covered = coveredPixels(*info);
+  for (GLint i = 0; i < gc->drawable->clipCount; ++i) {
+    const GlRect visible = gc->drawable->clipRects[i].movedBy(gc->window.biasedX, gc->window.biasedY);
+    const GlRect rect = covered.intersection(visible);
+    if (!rect.empty()) writeRect16<kFormat, kDither, kAlphaTest>(gc, *info, rect);
+  }
+}
+
+void __glDrawPixels_FastCI8(GlContext* gc, const GlPixelSpanInfo* info) {
+  const GlRect rect = coveredPixels(*info);
+  const GLint width = info->x.count;
+  for (GLint y = rect.y0; y < rect.y1; ++y) {
+    const auto* source = static_cast<const GLubyte*>(sourceOf(*info, info->x.first, y));
+    auto* row = reinterpret_cast<GLubyte*>(gc->buffers.draw->address(rect.x0, y));
+    if (info->x.direction > 0) {
+      std::memcpy(row, source, width);
+    } else {
+      std::reverse_copy(source, source + width, row);
+    }
+  }
+}
+
+struct Writer16 {
+  GLuint modes;  // Exactly these of kModeDither and kModeAlphaTest.
+  GLenum format;
+  FastWriter write;
+};
+
+constexpr Writer16 kWriters16[] = {
+    {kModeDither, GL_RGB, __glDrawPixels_FastRGB16<GL_RGB, true, false>},
+    {kModeDither, GL_RGBA, __glDrawPixels_FastRGB16<GL_RGBA, false, false>},
+    {0, GL_RGB, __glDrawPixels_FastRGB16<GL_RGB, false, false>},
+    {0, GL_RGBA, __glDrawPixels_FastRGB16<GL_RGBA, false, false>},
+    {kModeAlphaTest, GL_RGBA, __glDrawPixels_FastRGB16<GL_RGBA, false, true>},
+    {kModeAlphaTest, GL_BGRA_EXT, __glDrawPixels_FastRGB16<GL_BGRA_EXT, false, true>},
+    {kModeAlphaTest, GL_ABGR_EXT, __glDrawPixels_FastRGB16<GL_ABGR_EXT, false, true>},
+};
+
+bool stateAllowsFastWriters(const GlContext* gc) {
+  constexpr GLuint kFragmentOperations = kModeDepthTest | kModeTexture | kModePolygonStipple |
+                                         kModeStencilTest | kModeLogicOp | kModeBlend | kModeWriteMask;
+  if (gc->inMode(kFragmentOperations) || gc->enabled(kEnableFog)) return false;
+  if (gc->state.colorBuffer.drawBuffer == GL_NONE || gc->buffers.drawBoth) return false;
+  const GlPixelTransfer& transfer = gc->state.pixel.transfer;
+  if (gc->pixel.modifies.rgba || transfer.indexShift != 0 || transfer.indexOffset != 0) return false;
+  return std::fabs(transfer.zoomX) == 1 && std::fabs(transfer.zoomY) == 1;
+}
+
+FastWriter pickFastWriter(const GlContext* gc, GLenum format, GLenum type) {
+  if (type != GL_UNSIGNED_BYTE || !stateAllowsFastWriters(gc)) return nullptr;
+  const GLint pixelSize = gc->buffers.draw->drawableBuffer->elementSize;
+  if (!gc->modes.rgbMode) {
+    // This one ignores the window's visible rectangles.
+    const bool fits =
+        pixelSize == sizeof(GLubyte) && format == GL_COLOR_INDEX && !gc->inMode(kModeDrawsFront);
+    return fits ? __glDrawPixels_FastCI8 : nullptr;
+  }
+
+  // These store no alpha.
+  if (pixelSize != sizeof(GLushort) || gc->modes.alphaBits != 0) return nullptr;
+  for (const Writer16& writer : kWriters16) {
+    if (writer.modes == (gc->modeFlags & (kModeDither | kModeAlphaTest)) && writer.format == format)
+      return writer.write;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void __glOptPickDrawPixels(GlContext* gc, GLsizei width, GLsizei height, GLenum format, GLenum type,
+                           const void* pixels, bool packed) {
+  const BufferLock lock(gc, drawPixelsLockMask(gc, format));
+  const FastWriter write = pickFastWriter(gc, format, type);
+  if (!write) return __glSlowPickDrawPixels(gc, width, height, format, type, pixels, packed);
+
+  GlPixelSpanInfo info;
+  if (__glInitDrawPixelsInfo(gc, &info, width, height, format, type, pixels, packed)) write(gc, &info);
+}
