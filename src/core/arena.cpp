@@ -1,8 +1,7 @@
 // The arena's chain of blocks. Allocations come from the last block only, and carry no header.
 #include "core/arena.h"
 
-#include "base/checked_size.h"
-#include "core/context.h"
+#include "core/memory.h"
 
 struct GlArenaBlock {
   size_t size;
@@ -23,17 +22,17 @@ constexpr size_t kStandardBlockSize = 256 * 1024;
 constexpr size_t kGranule = 8;
 
 GlArenaBlock* NewBlock(GlContext* gc, size_t size) {
-  auto* block = static_cast<GlArenaBlock*>(gc->imports.malloc(gc, sizeof(GlArenaBlock)));
+  auto* block = allocate<GlArenaBlock>(gc);
   if (!block) return nullptr;
-  *block = {size, 0, static_cast<GLubyte*>(gc->imports.malloc(gc, size)), nullptr};
+  *block = {size, 0, allocate<GLubyte>(gc, size), nullptr};
   if (block->data) return block;
-  gc->imports.free(gc, block);
+  release(gc, block);
   return nullptr;
 }
 
 void DeleteBlock(GlContext* gc, GlArenaBlock* block) {
-  gc->imports.free(gc, block->data);
-  gc->imports.free(gc, block);
+  release(gc, block->data);
+  release(gc, block);
 }
 
 void deleteChain(GlContext* gc, GlArenaBlock* block) {
@@ -47,11 +46,11 @@ void deleteChain(GlContext* gc, GlArenaBlock* block) {
 }  // namespace
 
 GlArena* __glNewArena(GlContext* gc) {
-  auto* arena = static_cast<GlArena*>(gc->imports.malloc(gc, sizeof(GlArena)));
+  auto* arena = allocate<GlArena>(gc);
   if (!arena) return nullptr;
   GlArenaBlock* block = NewBlock(gc, kStandardBlockSize);
   if (!block) {
-    gc->imports.free(gc, arena);
+    release(gc, arena);
     return nullptr;
   }
   *arena = {gc, block, block};
@@ -61,7 +60,7 @@ GlArena* __glNewArena(GlContext* gc) {
 void __glDeleteArena(GlArena* arena) {
   GlContext* gc = arena->owner;
   deleteChain(gc, arena->first);
-  gc->imports.free(gc, arena);
+  release(gc, arena);
 }
 
 void* __glArenaAlloc(GlArena* arena, size_t bytes) {

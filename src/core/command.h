@@ -12,6 +12,9 @@
 // Records an error in the current context, unless an earlier one is still unread.
 [[gnu::cold]] void __glSetError(GLenum code);
 
+// The same for a context that need not be current, such as one being created.
+[[gnu::cold]] void recordError(GlContext* gc, GLenum code);
+
 // The current context; or null, with the error recorded, between glBegin and glEnd.
 inline GlContext* contextOutsideBegin() {
   GlContext* gc = currentContext();
@@ -24,6 +27,11 @@ inline GlContext* contextOutsideBegin() {
 inline void requestValidation(GlContext* gc, GLuint dirtyBits) {
   gc->dirty.state |= dirtyBits;
   if (gc->beginMode != kInsideBegin) gc->beginMode = kNeedsValidation;
+}
+
+// The last step of glEnd. What was requested inside the primitive becomes due.
+inline void leavePrimitive(GlContext* gc) {
+  gc->beginMode = gc->dirty.state ? kNeedsValidation : kOutsideBegin;
 }
 
 inline void validateIfNeeded(GlContext* gc) {

@@ -66,7 +66,8 @@ GlNamesNode* GlNamesTree::Stock::take() {
 bool GlNamesTree::restock(GlContext* gc) {
   // An insertion can split a branch on every level and then add a level.
   const int branches = 2 * (depth_ + 2);
-  return spareBranches_.fill(gc, branches > kSpareBranches ? branches : kSpareBranches, sizeof(GlNamesBranch)) &&
+  return spareBranches_.fill(gc, branches > kSpareBranches ? branches : kSpareBranches,
+                             sizeof(GlNamesBranch)) &&
          spareLeaves_.fill(gc, kSpareLeaves, sizeof(GlNamesLeaf));
 }
 

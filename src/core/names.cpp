@@ -9,7 +9,8 @@
 #include "base/convert.h"
 #include "base/mutex.h"
 #include "base/unaligned.h"
-#include "core/context.h"
+#include "core/command.h"
+#include "core/memory.h"
 #include "core/name_tree.h"
 
 struct GlNamesArray {
@@ -29,21 +30,15 @@ constexpr GLuint kBindingWindow = 16;
 // Bounds the copying that one merge can cost.
 constexpr GLuint kLargestMergedLeaf = 1024;
 
-bool outOfMemory() {
-  __glSetError(GL_OUT_OF_MEMORY);
+bool outOfMemory(GlContext* gc) {
+  recordError(gc, GL_OUT_OF_MEMORY);
   return false;
 }
 
 GlNamesRecord** newSlots(GlContext* gc, const GlNamesArray* array, GLuint count) {
-  auto** slots = static_cast<GlNamesRecord**>(gc->imports.calloc(gc, count, sizeof(GlNamesRecord*)));
+  auto** slots = allocate<GlNamesRecord*>(gc, count);
   for (GLuint i = 0; slots && i < count; ++i) slots[i] = array->kind->empty;
   return slots;
-}
-
-bool resizeSlots(GlContext* gc, GlNamesLeaf* leaf, GLuint count) {
-  void* slots = gc->imports.realloc(gc, leaf->slots, count * sizeof(GlNamesRecord*));
-  if (slots) leaf->slots = static_cast<GlNamesRecord**>(slots);
-  return slots != nullptr;
 }
 
 void moveSlots(GlNamesRecord** to, GlNamesRecord* const* from, GLuint count) {
@@ -60,7 +55,7 @@ void mergePair(GlContext* gc, GlNamesTree& tree, GlNamesLeaf* lower, GlNamesLeaf
   if (!lower || !upper || lower->last + 1 != upper->first || lower->bound() != upper->bound()) return;
   if (lower->bound()) {
     const GLuint size = lower->size() + upper->size();
-    if (size > kLargestMergedLeaf || !resizeSlots(gc, lower, size)) return;
+    if (size > kLargestMergedLeaf || !reallocate(gc, lower->slots, size)) return;
     moveSlots(lower->slots + lower->size(), upper->slots, upper->size());
   }
   const GLuint last = upper->last;
@@ -115,7 +110,7 @@ bool cutOut(GlContext* gc, GlNamesArray* array, GlNamesLeaf* leaf, NameRange cut
     tree.insert(cut.last + 1, cut.last + upperSize, upperSlots);
   }
   // If this fails, the larger array serves as well.
-  if (leaf->bound()) resizeSlots(gc, leaf, leaf->size());
+  if (leaf->bound()) reallocate(gc, leaf->slots, leaf->size());
   return true;
 }
 
@@ -124,7 +119,7 @@ bool bindInNewLeaf(GlContext* gc, GlNamesArray* array, GlNamesLeaf* reserved, GL
                    GlNamesRecord* record) {
   const NameRange window = reserved ? bindingWindow(reserved, name) : NameRange{name, name};
   GlNamesRecord** slots = newSlots(gc, array, window.last - window.first + 1);
-  if (!slots) return outOfMemory();
+  if (!slots) return outOfMemory(gc);
   slots[name - window.first] = record;
 
   // This cannot fail, since the stock is full and a reserved leaf has no slots to copy.
@@ -135,7 +130,8 @@ bool bindInNewLeaf(GlContext* gc, GlNamesArray* array, GlNamesLeaf* reserved, GL
 
 // Reserves `count` names in the gap between two leaves, either of which may be missing, by growing a
 // reserved one where that is possible.
-GLuint reserveBetween(GlContext* gc, GlNamesTree& tree, GlNamesLeaf* lower, GlNamesLeaf* upper, GLuint count) {
+GLuint reserveBetween(GlContext* gc, GlNamesTree& tree, GlNamesLeaf* lower, GlNamesLeaf* upper,
+                      GLuint count) {
   const GLuint first = lower ? lower->last + 1 : 1;
   if (lower && !lower->bound()) {
     tree.setLast(lower, lower->last + count);
@@ -180,7 +176,7 @@ GlNamesRecord* retained(GlNamesRecord* record) {
 GlNamesArray* __glNamesNewArray(GlContext* gc, const GlNamesTypeInfo* kind) {
   void* block = gc->imports.malloc(gc, sizeof(GlNamesArray));
   if (!block) {
-    __glSetError(GL_OUT_OF_MEMORY);
+    recordError(gc, GL_OUT_OF_MEMORY);
     return nullptr;
   }
   auto* array = new (block) GlNamesArray{kind};
@@ -214,7 +210,7 @@ bool __glNamesNewData(GlContext* gc, GlNamesArray* array, GLuint name, GlNamesRe
     return true;
   }
 
-  if (!tree.restock(gc)) return outOfMemory();
+  if (!tree.restock(gc)) return outOfMemory(gc);
   if (record) return bindInNewLeaf(gc, array, leaf, name, record);
   if (!leaf) mergeWithNeighbours(gc, tree, tree.insert(name, name));
   return true;
@@ -250,7 +246,7 @@ GLuint __glNamesGenRange(GlContext* gc, GlNamesArray* array, GLuint count) {
   const MutexLock lock(array->mutex);
   GlNamesTree& tree = array->tree;
   if (!tree.restock(gc)) {
-    __glSetError(GL_OUT_OF_MEMORY);
+    recordError(gc, GL_OUT_OF_MEMORY);
     return 0;
   }
 
@@ -265,7 +261,7 @@ GLuint __glNamesGenRange(GlContext* gc, GlNamesArray* array, GLuint count) {
 void __glNamesGenNames(GlContext* gc, GlNamesArray* array, GLsizei count, GLuint* names) {
   if (!names || count <= 0) return;
   const GLuint first = __glNamesGenRange(gc, array, count);
-  if (first == 0) __glSetError(GL_OUT_OF_MEMORY);
+  if (first == 0) recordError(gc, GL_OUT_OF_MEMORY);
   for (GLsizei i = 0; i < count; ++i) names[i] = first == 0 ? 0 : first + i;
 }
 
@@ -280,7 +276,7 @@ void __glNamesDeleteRange(GlContext* gc, GlNamesArray* array, GLuint first, GLui
     for (GLuint i = 0; leaf->bound() && i <= cut.last - cut.first; ++i) {
       emptySlot(gc, array, leaf->slot(cut.first + i));
     }
-    if (!cutOut(gc, array, leaf, cut)) return __glSetError(GL_OUT_OF_MEMORY);
+    if (!cutOut(gc, array, leaf, cut)) return recordError(gc, GL_OUT_OF_MEMORY);
   }
 }
 
