@@ -8,6 +8,8 @@ target_include_directories(driver_objects PRIVATE src)
 target_compile_options(driver_objects PRIVATE
   ${ZELGL_WARNINGS} ${processor_flags}
   -fno-exceptions -fno-rtti -ffp-contract=off -fno-math-errno
+  # Entry procedures and generated code address the context, whose buffer records have a base class.
+  -Wno-invalid-offsetof
   # Applications and generated code keep the stack aligned to four bytes only.
   $<IF:$<CXX_COMPILER_ID:GNU>,-mpreferred-stack-boundary=2,-mstack-alignment=4>)
 

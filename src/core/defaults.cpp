@@ -135,7 +135,7 @@ void resetVertexMachine(GlVertexMachine& machine) {
   for (GlVertex& vertex : machine.slots) vertex.color = &vertex.colors[kFrontFace];
 }
 
-void scaleInPlace(const GlContext* gc, GlColor& color) { __glScaleColorf(gc, &color, color.data()); }
+void scaleInPlace(GlColor& color) { __glScaleColorf(&color, color.data()); }
 
 }  // namespace
 
@@ -167,15 +167,15 @@ bool __glSoftResetContext(GlContext* gc) {
 
 void __glContextSetColorScales(GlContext* gc) {
   if (gc->modes.rgbMode) {
-    scaleInPlace(gc, *gc->state.current.rasterPos.color);
-    scaleInPlace(gc, gc->state.current.scaledColor);
+    scaleInPlace(*gc->state.current.rasterPos.color);
+    scaleInPlace(gc->state.current.scaledColor);
   }
   GlLightingState& lighting = gc->state.lighting;
-  scaleInPlace(gc, lighting.model.ambient);
-  for (GlMaterial& material : lighting.materials) scaleInPlace(gc, material.emission);
+  scaleInPlace(lighting.model.ambient);
+  for (GlMaterial& material : lighting.materials) scaleInPlace(material.emission);
   for (GlLight& light : lighting.lights) {
-    scaleInPlace(gc, light.ambient);
-    scaleInPlace(gc, light.diffuse);
-    scaleInPlace(gc, light.specular);
+    scaleInPlace(light.ambient);
+    scaleInPlace(light.diffuse);
+    scaleInPlace(light.specular);
   }
 }

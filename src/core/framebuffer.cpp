@@ -45,7 +45,7 @@ double bottomEdge(const GlWindow& window) {
 bool viewportInsideClipBox(const GlContext* gc) {
   const GlViewportState& viewport = gc->state.viewport;
   const GlWindow& window = gc->window;
-  const GlClipBox& box = gc->transform.clipBox;
+  const GlRect& box = gc->transform.clipBox;
   const int64_t x = viewport.x, y = viewport.y;
   const int64_t x0 = window.biasedX + x;
   const int64_t y0 = window.biasedY + (window.yInverted ? window.height - y - viewport.height : y);

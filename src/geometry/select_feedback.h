@@ -4,11 +4,13 @@
 
 #include <GL/gl.h>
 
+#include "core/limits.h"
+
 struct GlContext;
 struct GlVertex;
 
 struct GlSelectMachine {
-  GLuint* nameStack;
+  GLuint nameStack[kMaxNameStackDepth];
   GLuint* nameTop;  // One past the top name.
 
   GLuint* buffer;
