@@ -48,3 +48,7 @@ inline GlContext* validatedContext() {
 }
 
 constexpr bool inEnumRange(GLenum value, GLenum first, GLenum last) { return value - first <= last - first; }
+
+constexpr bool isFaceEnum(GLenum face) {
+  return face == GL_FRONT || face == GL_BACK || face == GL_FRONT_AND_BACK;
+}

@@ -13,3 +13,7 @@ void __glTransformLightDirection(GlContext* gc, GLuint index);
 
 // Refreshes the unit spot direction in that light's cache.
 void __glNormalizeLightDirection(GlContext* gc, GLuint index);
+
+// After a change in what glColor does: picks its procedure anew and gives it the current colour. This
+// cannot wait for validation, since glColor does not validate.
+void reapplyCurrentColor(GlContext* gc);
