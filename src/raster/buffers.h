@@ -25,11 +25,18 @@ struct GlBufferHeader {
   void (*loseCurrent)(GlBufferHeader* buffer, GlContext* gc);
   void (*free)(GlBufferHeader* buffer, GlContext* gc);
 
+  // In bytes, modulo 2^32.
+  uintptr_t distance(GLuint dx, GLuint dy) const {
+    return dy * drawableBuffer->pitch + dx * drawableBuffer->elementSize;
+  }
+
   // An integer, since clipped spans and lines start outside the buffer.
   uintptr_t address(GLint x, GLint y) const {
-    return drawableBuffer->base + (GLuint(y) - kWindowBias) * drawableBuffer->pitch +
-           (GLuint(x) - kWindowBias) * drawableBuffer->elementSize;
+    return drawableBuffer->base + distance(GLuint(x) - kWindowBias, GLuint(y) - kWindowBias);
   }
+
+  // Of a pixel that lies inside.
+  GLubyte* element(GLint x, GLint y) const { return reinterpret_cast<GLubyte*>(address(x, y)); }
 };
 
 using GlStoreProc = void (*)(GlColorBuffer* buffer, const GlFragment* fragment);

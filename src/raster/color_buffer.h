@@ -1,4 +1,4 @@
-// Sets up a colour buffer's record for the context's pixel format.
+// The colour buffers: setting a record up for the context's pixel format, and the parts of its pick.
 #pragma once
 
 struct GlColorBuffer;
@@ -6,3 +6,7 @@ struct GlContext;
 
 void __glInitRGB(GlColorBuffer* buffer, GlContext* gc);
 void __glInitCI(GlColorBuffer* buffer, GlContext* gc);
+
+// Both expect the buffer's write masks to be up to date.
+void pickColorStores(const GlContext* gc, GlColorBuffer* buffer);
+void pickColorClear(const GlContext* gc, GlColorBuffer* buffer);

@@ -4,15 +4,14 @@
 
 #include <GL/gl.h>
 
-struct GlContext;
-struct GlDepthBuffer;
+#include "raster/buffers.h"
 
 // Window z = 1 in depth-buffer units. Both are exact as floats.
 inline constexpr GLuint kDepthMaximum16 = 0xFFFF0000;
 inline constexpr GLuint kDepthMaximum32 = 0x7FFFFF80;  // Also for 24 bits, and without a depth buffer.
 
 // Belongs to the drawable's depth buffer, so all contexts that draw there share it. Changes only under
-// the drawable's lock. A stored word is (z >> shift) + epochBase.
+// the drawable's lock.
 struct GlDepthPrivate {
   GLuint epochBase;
   GLint shift;
@@ -20,6 +19,8 @@ struct GlDepthPrivate {
   GLuint epochStep;  // Zero without a z-count.
   bool fullClearPending;
   bool inverted;  // Words hold 1 - z, and the effective function mirrors the GL function.
+
+  GLuint word(GLuint z) const { return (z >> shift) + epochBase; }
 };
 
 void __glInitDepth(GlDepthBuffer* buffer, GlContext* gc);
@@ -31,7 +32,9 @@ void __glValidateZCount(GlDepthBuffer* buffer);
 GLuint DepthClearVal(GlDepthBuffer* buffer);
 
 // Of a buffer that is bound to a drawable.
-GlDepthPrivate& depthPrivate(const GlDepthBuffer& buffer);
+inline GlDepthPrivate& depthPrivate(const GlDepthBuffer& buffer) {
+  return *static_cast<GlDepthPrivate*>(buffer.drawableBuffer->coreData);
+}
 
 // Whether window z currently stands for 1 - z. Depths that come from the application or go back to it
 // must then be mirrored. False without a depth buffer.

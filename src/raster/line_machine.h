@@ -29,7 +29,6 @@ struct GlSmoothLine {
   GlLineDistance start;        // Of the run's first pixel.
   GlLineDistance little, big;  // What the walker's two steps add.
   GLfloat stippleBase;         // The start vertex's place in the pattern, in pixels.
-  GLfloat inverseRepeat;
 };
 
 enum class GlMajorAxis : uint8_t { kX, kY };

@@ -25,31 +25,29 @@ struct GlInterpolants {
 // What changes from one span's first fragment to the next one's when the left edge takes a step.
 struct GlScanlineStep {
   GlInterpolants values;
-  GLint z;
-  GLint depthAddress, stencilAddress;  // Bytes.
-  GLfloat remainingCount;
+  GLuint z;
+  GLuint depthAddress, stencilAddress;  // Bytes.
+  GLdouble remainingCount;
 };
 
 // Polygon offset can push z out of the depth range, where it no longer fits an integer. The depth
 // stages use this record to find the fragments that lie outside, and test a clamp in their place.
 struct GlSpanOffset {
-  GLfloat z;               // Of the first fragment, unclamped.
   GLuint firstClamp;       // Stands in for z before it enters the range...
   GLuint secondClamp;      // ...and after it has left it.
-  GLfloat remainingCount;  // Fragments from the first to where z leaves the range.
-  GLfloat fullRangeCount;  // Fragments over which z crosses the whole range.
+  GLdouble remainingCount;  // Fragments from the first to where z leaves the range.
+  GLdouble fullRangeCount;  // Fragments over which z crosses the whole range.
 };
 
 // A row of fragments, or a run of a line's.
 struct GlSpanState {
   GLint x, y;  // Of the first fragment, in biased window coordinates.
-  GLuint z;    // Depth-buffer units.
+  GLuint z;    // Depth-buffer units, modulo 2^32.
   GLint length;
   GlInterpolants start;   // At the first fragment.
   GlInterpolants dx, dy;  // Per fragment and per scanline.
-  GLfloat dzdx, dzdy;
-  GLint zStep;    // dzdx truncated.
-  GLint zStep32;  // Over one mask word.
+  GLdouble dzdx, dzdy;
+  int64_t zStep;  // dzdx truncated. Sixteen-bit depths fill all 32 bits, so the sign needs another.
   GlScanlineStep little, big;
   GlSpanOffset offset;
 

@@ -1,0 +1,38 @@
+// Operations on one fragment that both the pipelines' stages and the single-fragment paths perform.
+#pragma once
+
+#include "core/context.h"
+
+inline bool passesAlphaTest(const GlContext* gc, GLfloat alpha) {
+  const GLfloat index = roundToFloat(alpha * gc->constants.alphaTestScale);
+  return gc->frontBuffer.alphaTestTable[GLint(clampTo<GLfloat>(index, 0, kAlphaTestTableSize - 1))];
+}
+
+// The pattern hangs from GL's y, whichever way the drawable's rows run.
+inline GLuint polygonStippleRow(const GlContext* gc, GLint y) {
+  const GLuint row = gc->window.yInverted ? gc->window.height + kWindowBias - 1 - y : y;
+  return gc->polygon.stipple[row % kPolygonStippleSize];
+}
+
+inline void applyTexture(GlContext* gc, GlColor* color, const GlInterpolants& at) {
+  const GLfloat w = at.q == 0 ? 0 : 1 / at.q;
+  gc->procs.textureFragment(gc, color, at.s * w, at.t * w, at.rho * w);
+}
+
+// Blends a colour in colour-buffer units towards the fog. The factor may lie outside [0, 1].
+void applyFogFactor(const GlContext* gc, GlColor* color, GLfloat factor);
+
+// Colour-index antialiasing: the low four bits of the index select a step of a coverage ramp.
+inline GLfloat __glBuildAntiAliasIndex(GLfloat index, GLfloat coverage) {
+  constexpr GLint kRampMask = 0xF;
+  return GLfloat((wrapToInt(index) & ~kRampMask) | wrapToInt(coverage * kRampMask + 0.5f));
+}
+
+template <bool kRgb>
+inline void applyCoverage(GlColor* color, GLfloat coverage) {
+  if constexpr (kRgb) {
+    color->a *= coverage;
+  } else {
+    color->r = __glBuildAntiAliasIndex(color->r, coverage);
+  }
+}
