@@ -24,7 +24,9 @@ GlAccumCell operator+(const GlAccumCell& p, const GlAccumCell& q) {
   return {GLshort(p.r + q.r), GLshort(p.g + q.g), GLshort(p.b + q.b), GLshort(p.a + q.a)};
 }
 
-GlColor asColor(const GlAccumCell& cell) { return {GLfloat(cell.r), GLfloat(cell.g), GLfloat(cell.b), GLfloat(cell.a)}; }
+GlColor asColor(const GlAccumCell& cell) {
+  return {GLfloat(cell.r), GLfloat(cell.g), GLfloat(cell.b), GLfloat(cell.a)};
+}
 
 template <class Function>
 GlColor eachChannel(const GlColor& color, Function function) {
@@ -43,7 +45,8 @@ void forEachRow(GlAccumBuffer* buffer, GLuint colorBufferBits, Visit visit) {
   const GlRect box = buffer->gc->transform.clipBox;
   for (GLint y = box.y0; y < box.y1; ++y) {
     for (GLint x = box.x0; x < box.x1; x += kMaxSpanLength) {
-      visit(x, y, reinterpret_cast<GlAccumCell*>(buffer->element(x, y)), clampTo(box.x1 - x, 0, kMaxSpanLength));
+      visit(x, y, reinterpret_cast<GlAccumCell*>(buffer->element(x, y)),
+            clampTo(box.x1 - x, 0, kMaxSpanLength));
     }
   }
 }
@@ -76,7 +79,9 @@ void Accumulate(GlAccumBuffer* buffer, GLfloat value) {
 
 void Mult(GlAccumBuffer* buffer, GLfloat value) {
   if (value == 0) return fillCells(buffer, {});
-  mapCells(buffer, [value](const GlAccumCell& cell) { return product(asColor(cell), {value, value, value, value}); });
+  mapCells(buffer, [value](const GlAccumCell& cell) {
+    return product(asColor(cell), {value, value, value, value});
+  });
 }
 
 void Add(GlAccumBuffer* buffer, GLfloat value) {
@@ -112,12 +117,14 @@ GlAccumBuffer::Operation findOperation(const GlAccumBuffer& buffer, GLenum op) {
 }  // namespace
 
 // The stores limit each channel to its range.
-void __glReturnSpan(GlColorBuffer* buffer, GLint x, GLint y, const GlAccumCell* row, GLfloat value, GLint count) {
+void __glReturnSpan(GlColorBuffer* buffer, GLint x, GLint y, const GlAccumCell* row, GLfloat value,
+                    GLint count) {
   const SuspendedModes unblended(buffer->gc, kModeBlend);
   const GlColor factors = scaled(buffer->gc->accumBuffer.inverseScale, value);
   for (GLint i = 0; i < count; ++i) {
     const GlColor c = asColor(row[i]);
-    const GlFragment fragment = {x + i, y, 0, {c.r * factors.r, c.g * factors.g, c.b * factors.b, c.a * factors.a}};
+    const GlFragment fragment = {
+        x + i, y, 0, {c.r * factors.r, c.g * factors.g, c.b * factors.b, c.a * factors.a}};
     buffer->store(buffer, &fragment);
   }
 }
@@ -132,7 +139,8 @@ void __glInitAccum64(GlAccumBuffer* buffer, GlContext* gc) {
   buffer->add = Add;
   if (!gc->modes.rgbMode) return;
 
-  buffer->scale = eachChannel(gc->frontBuffer.scale, [](GLfloat maximum) { return kFullIntensity / maximum; });
+  buffer->scale =
+      eachChannel(gc->frontBuffer.scale, [](GLfloat maximum) { return kFullIntensity / maximum; });
   buffer->inverseScale = eachChannel(buffer->scale, [](GLfloat scale) { return 1 / scale; });
 }
 

@@ -7,4 +7,5 @@
 void __glInitAccum64(GlAccumBuffer* buffer, GlContext* gc);
 
 // Stores a row of accumulated colours, times `value`, into a colour buffer without blending them.
-void __glReturnSpan(GlColorBuffer* buffer, GLint x, GLint y, const GlAccumCell* row, GLfloat value, GLint count);
+void __glReturnSpan(GlColorBuffer* buffer, GLint x, GLint y, const GlAccumCell* row, GLfloat value,
+                    GLint count);

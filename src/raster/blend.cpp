@@ -8,8 +8,12 @@
 namespace {
 
 constexpr GlColor uniform(GLfloat value) { return {value, value, value, value}; }
-constexpr GlColor operator+(const GlColor& p, const GlColor& q) { return {p.r + q.r, p.g + q.g, p.b + q.b, p.a + q.a}; }
-constexpr GlColor operator*(const GlColor& p, const GlColor& q) { return {p.r * q.r, p.g * q.g, p.b * q.b, p.a * q.a}; }
+constexpr GlColor operator+(const GlColor& p, const GlColor& q) {
+  return {p.r + q.r, p.g + q.g, p.b + q.b, p.a + q.a};
+}
+constexpr GlColor operator*(const GlColor& p, const GlColor& q) {
+  return {p.r * q.r, p.g * q.g, p.b * q.b, p.a * q.a};
+}
 constexpr GlColor complement(const GlColor& c) { return {1 - c.r, 1 - c.g, 1 - c.b, 1 - c.a}; }
 constexpr GLfloat smaller(GLfloat p, GLfloat q) { return p < q ? p : q; }
 
@@ -46,7 +50,9 @@ GlColor saturated(const GlContext* gc, const GlColor& c) {
 }
 
 constexpr bool canExceedFullIntensity(GLenum source, GLenum dest) {
-  const auto isPair = [=](GLenum p, GLenum q) { return (source == p && dest == q) || (source == q && dest == p); };
+  const auto isPair = [=](GLenum p, GLenum q) {
+    return (source == p && dest == q) || (source == q && dest == p);
+  };
   return !(source == GL_ZERO || dest == GL_ZERO || source == GL_ONE_MINUS_DST_COLOR ||
            dest == GL_ONE_MINUS_SRC_COLOR || isPair(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA) ||
            isPair(GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA));

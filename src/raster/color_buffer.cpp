@@ -92,12 +92,15 @@ GLuint drawFlags(const GlContext* gc) {
   switch (gc->state.colorBuffer.drawBuffer) {
     case GL_FRONT: return kFrontBufferBit;
     case GL_BACK: return kBackBufferBit;
-    case GL_FRONT_AND_BACK: return gc->modes.doubleBuffer ? kFrontBufferBit | kBackBufferBit : kFrontBufferBit;
+    case GL_FRONT_AND_BACK:
+      return gc->modes.doubleBuffer ? kFrontBufferBit | kBackBufferBit : kFrontBufferBit;
     default: return 0;
   }
 }
 
-bool needsLock(const GlColorBuffer& buffer) { return buffer.drawableBuffer->lock && buffer.drawableBuffer->unlock; }
+bool needsLock(const GlColorBuffer& buffer) {
+  return buffer.drawableBuffer->lock && buffer.drawableBuffer->unlock;
+}
 
 void pickRenderLock(GlContext* gc) {
   const GlBufferSelection& buffers = gc->buffers;
@@ -138,7 +141,8 @@ void __glInitRGB(GlColorBuffer* buffer, GlContext* gc) {
 
   // Only 32-bit pixels keep the alpha that is drawn.
   const bool storesAlpha = modes.alphaBits > 0 && modes.rgbBits > 16;
-  initRecord(buffer, gc, storesAlpha ? Fetch<4, Channels::kRgba> : fetchForBits<Channels::kRgb>(modes.rgbBits));
+  initRecord(buffer, gc,
+             storesAlpha ? Fetch<4, Channels::kRgba> : fetchForBits<Channels::kRgb>(modes.rgbBits));
 }
 
 void __glGenericPickBufferProcs(GlContext* gc) {
@@ -148,7 +152,7 @@ void __glGenericPickBufferProcs(GlContext* gc) {
   if (buffers.drawFlags != 0 || !buffers.draw) {
     buffers.draw = buffers.drawFlags & kBackBufferBit ? &gc->backBuffer : &gc->frontBuffer;
   }
-  buffers.readFlags = gc->state.pixel.readBuffer == GL_BACK ? kBackBufferBit : kFrontBufferBit;
+  buffers.readFlags = gc->state.pixel.readBuffer.resolved == GL_BACK ? kBackBufferBit : kFrontBufferBit;
 
   GLuint locked = 0;
   if ((buffers.drawFlags & kFrontBufferBit) && needsLock(gc->frontBuffer)) locked |= kFrontBufferBit;

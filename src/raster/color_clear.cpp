@@ -15,7 +15,8 @@ GlColor clearColor(const GlColorBuffer& buffer) {
   const GlColorBufferState& state = buffer.gc->state.colorBuffer;
   if (!buffer.gc->modes.rgbMode) return {GLfloat(wrapToUint(state.clearIndex) & buffer.redMax), 0, 0, 0};
   const GlColor& color = state.clearColor;
-  return {color.r * buffer.scale.r, color.g * buffer.scale.g, color.b * buffer.scale.b, color.a * buffer.scale.a};
+  return {color.r * buffer.scale.r, color.g * buffer.scale.g, color.b * buffer.scale.b,
+          color.a * buffer.scale.a};
 }
 
 GLuint clearPixel(const GlColorBuffer& buffer) {
@@ -112,7 +113,7 @@ void pickColorClear(const GlContext* gc, GlColorBuffer* buffer) {
   } else if (!gc->modes.rgbMode || !gc->inMode(kModeDither)) {
     buffer->clearRect = __glI386ClearRectRGB;
   } else {
-    buffer->clearRect =
-        memory.elementSize == 1 ? __glI386ClearRectRGB_Dither<GLubyte> : __glI386ClearRectRGB_Dither<GLushort>;
+    buffer->clearRect = memory.elementSize == 1 ? __glI386ClearRectRGB_Dither<GLubyte>
+                                                : __glI386ClearRectRGB_Dither<GLushort>;
   }
 }

@@ -44,7 +44,8 @@ inline GLuint roundedPixel(const GlColorBuffer& buffer, const GlColor& color) {
   const auto channel = [](GLfloat value, GLfloat maximum, GLint shift) {
     return roundToLowBits(clampTo(value, 0.0f, maximum)) << shift;
   };
-  return channel(color.r, buffer.scale.r, buffer.redShift) | channel(color.g, buffer.scale.g, buffer.greenShift) |
+  return channel(color.r, buffer.scale.r, buffer.redShift) |
+         channel(color.g, buffer.scale.g, buffer.greenShift) |
          channel(color.b, buffer.scale.b, buffer.blueShift);
 }
 
@@ -56,7 +57,9 @@ inline GLuint ditheredPixel(const GlColorBuffer& buffer, const GlColor& color, G
 // Makes the colour stores skip blending or the logic op for a while.
 class SuspendedModes {
  public:
-  SuspendedModes(GlContext* gc, GLuint flags) : gc_(gc), flags_(gc->modeFlags & flags) { gc->modeFlags &= ~flags; }
+  SuspendedModes(GlContext* gc, GLuint flags) : gc_(gc), flags_(gc->modeFlags & flags) {
+    gc->modeFlags &= ~flags;
+  }
   SuspendedModes(const SuspendedModes&) = delete;
   ~SuspendedModes() { gc_->modeFlags |= flags_; }
 

@@ -13,7 +13,9 @@ namespace {
 
 // The low four bits of a logic op's enumerant are its truth table.
 constexpr GLuint applyLogicOp(GLenum op, GLuint source, GLuint dest) {
-  const auto term = [op](GLenum minterm, GLuint bits) { return (op - GL_CLEAR) & (minterm - GL_CLEAR) ? bits : 0; };
+  const auto term = [op](GLenum minterm, GLuint bits) {
+    return (op - GL_CLEAR) & (minterm - GL_CLEAR) ? bits : 0;
+  };
   return term(GL_AND, source & dest) | term(GL_AND_REVERSE, source & ~dest) |
          term(GL_AND_INVERTED, ~source & dest) | term(GL_NOR, ~source & ~dest);
 }
@@ -22,7 +24,8 @@ constexpr GLuint applyLogicOp(GLenum op, GLuint source, GLuint dest) {
 constexpr GLfloat ditherBias(GLint x, GLint y) { return __glFloatDitherTable[ditherIndex(x, y)] + 0.5f; }
 
 template <int kBytes, Channels kChannels>
-[[gnu::always_inline]] inline void writeFragment(GlColorBuffer* buffer, const GlFragment& fragment, GLuint modes) {
+[[gnu::always_inline]] inline void writeFragment(GlColorBuffer* buffer, const GlFragment& fragment,
+                                                 GLuint modes) {
   GlContext* gc = buffer->gc;
   if ((modes & kModeDrawsFront) && !__glTestOwnership(gc, fragment.x, fragment.y)) return;
 
@@ -79,8 +82,9 @@ bool StoreSpanDirect(GlContext* gc) {
   for (GLint i = 0; i < span.length; ++i, address += kBytes) {
     const GLint x = span.x + i;
     if (kTestOwnership && !__glTestOwnership(gc, x, span.y)) continue;
-    const GLuint pixel = kDither ? ditheredPixel(buffer, span.colors[i], __glFloatDitherTable[ditherIndex(x, span.y)])
-                                 : roundedPixel(buffer, span.colors[i]);
+    const GLuint pixel =
+        kDither ? ditheredPixel(buffer, span.colors[i], __glFloatDitherTable[ditherIndex(x, span.y)])
+                : roundedPixel(buffer, span.colors[i]);
     storePixel<kBytes>(reinterpret_cast<GLubyte*>(address), pixel);
   }
   return false;
@@ -102,7 +106,8 @@ GlSpanProc chooseSpanStore(const GlContext* gc, const GlColorBuffer* buffer, GLi
   const bool front = gc->inMode(kModeDrawsFront);
   if (!gc->modes.rgbMode) return StoreSpan<false>;
   if (size == 2 && !replaces) return StoreSpan_16_General;
-  if (size == 2) return gc->inMode(kModeDither) ? kDirectStores<2, true>[front] : kDirectStores<2, false>[front];
+  if (size == 2)
+    return gc->inMode(kModeDither) ? kDirectStores<2, true>[front] : kDirectStores<2, false>[front];
   if (size == 3 && replaces) return kDirectStores<3, false>[front];
   return StoreSpan<false>;
 }

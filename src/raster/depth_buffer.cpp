@@ -37,7 +37,8 @@ GLuint FetchFastClear(GlDepthBuffer* buffer, GLint x, GLint y) {
   const GlDepthPrivate& zCount = depthPrivate(*buffer);
   const GLuint word = Fetch<GLuint>(buffer, x, y);
   GLuint z = (word & zCount.valueMask) << zCount.shift;
-  if ((word & ~zCount.valueMask) != zCount.epochBase) z = zCount.epochStep == kCountingDown ? buffer->maximum : 0;
+  if ((word & ~zCount.valueMask) != zCount.epochBase)
+    z = zCount.epochStep == kCountingDown ? buffer->maximum : 0;
   return zCount.inverted ? buffer->maximum - z : z;
 }
 

@@ -85,7 +85,9 @@ template <bool kStippled, bool kStencil>
 bool __glDepthTestOffsetSpan(GlContext* gc) {
   const GlSpanOffset& offset = gc->polygon.span.offset;
   const GLint length = gc->polygon.span.length;
-  const auto count = [](GLdouble fragments, GLint limit) { return clampTo(saturateToInt(fragments), 0, limit); };
+  const auto count = [](GLdouble fragments, GLint limit) {
+    return clampTo(saturateToInt(fragments), 0, limit);
+  };
   const GLint exit = offset.remainingCount > 0 ? length - count(length - offset.remainingCount, length) : 0;
   const GLint entry = count(offset.remainingCount - offset.fullRangeCount + 1, exit);
 

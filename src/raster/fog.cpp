@@ -73,7 +73,9 @@ bool __glFogSpan(GlContext* gc) {
   GLfloat value = span.start.fog;
   visitFragments<kStippled>(
       span,
-      [&](GLint i) { blendFog<kRgb>(&span.colors[i], fogFactor<kLaw>(fog, value), fog.bufferColor, fog.index); },
+      [&](GLint i) {
+        blendFog<kRgb>(&span.colors[i], fogFactor<kLaw>(fog, value), fog.bufferColor, fog.index);
+      },
       [&] { value += span.dx.fog; });
   return false;
 }

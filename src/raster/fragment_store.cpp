@@ -55,7 +55,9 @@ void __glDoDoubleStore(GlColorBuffer* buffer, const GlFragment* fragment) {
 
 }  // namespace
 
-void __glDoStore(GlColorBuffer* buffer, const GlFragment* fragment) { __glDoStore_Tested<0>(buffer, fragment); }
+void __glDoStore(GlColorBuffer* buffer, const GlFragment* fragment) {
+  __glDoStore_Tested<0>(buffer, fragment);
+}
 
 void __glDoNullStore(GlColorBuffer*, const GlFragment*) {}
 

@@ -12,7 +12,9 @@ constexpr size_t kBlockBytes = 3072;
 
 constexpr size_t smaller(size_t a, size_t b) { return a < b ? a : b; }
 
-bool allBytesEqual(const GLubyte* bytes, size_t count) { return std::memcmp(bytes, bytes + 1, count - 1) == 0; }
+bool allBytesEqual(const GLubyte* bytes, size_t count) {
+  return std::memcmp(bytes, bytes + 1, count - 1) == 0;
+}
 
 void repeatPattern(GLubyte* block, size_t blockBytes, const GLubyte* pattern, size_t patternBytes) {
   std::memcpy(block, pattern, patternBytes);

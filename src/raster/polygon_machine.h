@@ -33,8 +33,8 @@ struct GlScanlineStep {
 // Polygon offset can push z out of the depth range, where it no longer fits an integer. The depth
 // stages use this record to find the fragments that lie outside, and test a clamp in their place.
 struct GlSpanOffset {
-  GLuint firstClamp;       // Stands in for z before it enters the range...
-  GLuint secondClamp;      // ...and after it has left it.
+  GLuint firstClamp;        // Stands in for z before it enters the range...
+  GLuint secondClamp;       // ...and after it has left it.
   GLdouble remainingCount;  // Fragments from the first to where z leaves the range.
   GLdouble fullRangeCount;  // Fragments over which z crosses the whole range.
 };

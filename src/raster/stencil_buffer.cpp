@@ -36,7 +36,8 @@ void buildOpTable(const GlContext* gc, OperationTable& table, GLenum operation) 
   const GLuint maximum = stencilMaximum(gc);
   for (GLuint stored = 0; stored < kStencilTableSize; ++stored) {
     const GLuint value = stored & maximum;
-    table[stored] = underWriteMask(operate(operation, value, state.reference, maximum), value, state.writeMask);
+    table[stored] =
+        underWriteMask(operate(operation, value, state.reference, maximum), value, state.writeMask);
   }
 }
 

@@ -2,8 +2,7 @@
 // that break it into spans. The order a, b, c is the primitive's, and fixes the winding.
 #pragma once
 
-struct GlContext;
-struct GlVertex;
+#include "core/proc_table.h"
 
 // For the renderTriangle slot.
 void __glRenderTriangle(GlContext* gc, GlVertex* a, GlVertex* b, GlVertex* c);
@@ -25,8 +24,7 @@ void __glFillFlatFogTriangle(GlContext* gc, GlVertex* a, GlVertex* b, GlVertex* 
 bool pickPolygonFaces(GlContext* gc);
 
 // The procedure among the first three above that suits the polygon modes and the shade model.
-using GlTriangleRenderer = void (*)(GlContext* gc, GlVertex* a, GlVertex* b, GlVertex* c);
-GlTriangleRenderer chooseTriangleRenderer(const GlContext* gc);
+GlTriangleProc chooseTriangleRenderer(const GlContext* gc);
 
 // Installs a fill, behind __glFillFlatFogTriangle when flat shading meets per-vertex fog.
-void installTriangleFill(GlContext* gc, GlTriangleRenderer fill);
+void installTriangleFill(GlContext* gc, GlTriangleProc fill);
