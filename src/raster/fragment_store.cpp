@@ -10,22 +10,22 @@
 
 namespace {
 
-enum FragmentTests : GLuint { kAlpha = 1, kStencil = 2, kDepth = 4 };
+enum FragmentTests : GLuint { kTestsAlpha = 1, kTestsStencil = 2, kTestsDepth = 4 };
 
 template <GLuint kTests>
 bool survivesTests(GlContext* gc, const GlFragment& fragment) {
   const GLint x = fragment.x, y = fragment.y;
   if (!gc->transform.clipBox.contains(x, y)) return false;
-  if ((kTests & kAlpha) && !passesAlphaTest(gc, fragment.color.a)) return false;
+  if ((kTests & kTestsAlpha) && !passesAlphaTest(gc, fragment.color.a)) return false;
 
   GlStencilBuffer* stencil = &gc->stencilBuffer;
-  if ((kTests & kStencil) && !stencil->test(stencil, x, y)) {
+  if ((kTests & kTestsStencil) && !stencil->test(stencil, x, y)) {
     stencil->failOp(stencil, x, y);
     return false;
   }
 
-  const bool passed = !(kTests & kDepth) || gc->depthBuffer.store(&gc->depthBuffer, x, y, fragment.z);
-  if (kTests & kStencil) (passed ? stencil->depthPassOp : stencil->depthFailOp)(stencil, x, y);
+  const bool passed = !(kTests & kTestsDepth) || gc->depthBuffer.store(&gc->depthBuffer, x, y, fragment.z);
+  if (kTests & kTestsStencil) (passed ? stencil->depthPassOp : stencil->depthFailOp)(stencil, x, y);
   return passed;
 }
 
@@ -38,13 +38,13 @@ void __glDoStore_Tested(GlColorBuffer* buffer, const GlFragment* fragment) {
 // Indexed by FragmentTests.
 constexpr GlStoreProc storeProcs[] = {
     __glDoStore,
-    __glDoStore_Tested<kAlpha>,
-    __glDoStore_Tested<kStencil>,
-    __glDoStore_Tested<kAlpha | kStencil>,
-    __glDoStore_Tested<kDepth>,
-    __glDoStore_Tested<kAlpha | kDepth>,
-    __glDoStore_Tested<kStencil | kDepth>,
-    __glDoStore_Tested<kAlpha | kStencil | kDepth>,
+    __glDoStore_Tested<kTestsAlpha>,
+    __glDoStore_Tested<kTestsStencil>,
+    __glDoStore_Tested<kTestsAlpha | kTestsStencil>,
+    __glDoStore_Tested<kTestsDepth>,
+    __glDoStore_Tested<kTestsAlpha | kTestsDepth>,
+    __glDoStore_Tested<kTestsStencil | kTestsDepth>,
+    __glDoStore_Tested<kTestsAlpha | kTestsStencil | kTestsDepth>,
 };
 
 void __glDoDoubleStore(GlColorBuffer* buffer, const GlFragment* fragment) {
@@ -67,9 +67,9 @@ GlStoreProc clippingStore(const GlContext* gc) {
 
 void __glGenericPickStoreProcs(GlContext* gc) {
   GLuint tests = 0;
-  if (gc->inMode(kModeAlphaTest)) tests |= kAlpha;
-  if (gc->inMode(kModeStencilTest)) tests |= kStencil;
-  if (gc->inMode(kModeDepthTest)) tests |= kDepth;
+  if (gc->inMode(kModeAlphaTest)) tests |= kTestsAlpha;
+  if (gc->inMode(kModeStencilTest)) tests |= kTestsStencil;
+  if (gc->inMode(kModeDepthTest)) tests |= kTestsDepth;
 
   GlProcTable& procs = gc->procs;
   procs.store = storeProcs[tests];
