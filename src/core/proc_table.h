@@ -15,8 +15,6 @@ struct GlArena;
 struct GlBitmap;
 struct GlContext;
 struct GlFragment;
-struct GlMaterial;
-struct GlMaterialCache;
 struct GlPixelSpanInfo;
 struct GlSpanState;
 struct GlTextureObject;
@@ -86,7 +84,7 @@ struct GlProcTable {
   GlVertexProc calcTexture, calcRasterTexture;
   GlContextProc applyColor;
   GlCalcColorProc calcColor, calcColorInner, calcRasterColor;
-  void (*changeMaterial)(GlContext* gc, GlMaterial* material, GlMaterialCache* cache);
+  void (*changeMaterial)(GlContext* gc, GlFace face);
   GlContextProc matValidate;  // Lights the open primitive's vertices before a material changes.
 
   // Clipping.

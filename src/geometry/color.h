@@ -4,9 +4,17 @@
 
 #include <GL/gl.h>
 
+#include "base/convert.h"
 #include "geometry/vertex.h"
 
 struct GlContext;
+
+// Limits a value to [0, limit] by integer comparisons, which are quicker than the x87's and which no NaN
+// gets through.
+inline GLfloat clampByBits(GLfloat value, GLfloat limit) {
+  const auto bits = static_cast<GLint>(floatBits(value));
+  return floatFromBits(static_cast<GLuint>(clampTo(bits, 0, static_cast<GLint>(floatBits(limit)))));
+}
 
 void __glScaleColorf(GlColor* out, const GLfloat in[4]);
 void __glClampAndScaleColorf(GlColor* out, const GLfloat in[4]);
@@ -21,7 +29,6 @@ void __glClampColori(GlColor* out, const GLint in[4]);
 void __glUnScaleColorf(GLfloat out[4], const GlColor* in);
 void __glUnScaleColori(GLint out[4], const GlColor* in);
 
-// Clamps a scaled colour by its bit patterns, so that not even a NaN gets through.
 void __glClampRGBColor(GlColor* out, const GlColor* in);
 
 // Makes the current scaled colour from the current colour.

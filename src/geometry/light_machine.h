@@ -40,6 +40,13 @@ struct GlPowerTable {
   GLfloat threshold;
   GLfloat scale;
   GlSpecLUT* table;
+
+  // Normals need not be of unit length, so x may be anything at all.
+  GLfloat power(GLfloat x) const {
+    const GLfloat index = (x - threshold) * scale;
+    if (!(index >= 0)) return 0;
+    return index < kSpecLUTSize - 1 ? entries[static_cast<int>(index + 0.5f)] : 1;
+  }
 };
 
 // A light's colours times those of one face's material.
@@ -62,8 +69,6 @@ struct GlLightSourceCache {
   GlCoord spotDirection;  // Unit length.
   GlCoord halfVector;     // This and the unit direction are only kept for lights that are not slow.
   GlCoord unitDirection;
-  GlCoord objectHalfVector;
-  GlCoord objectUnitDirection;
 
   GLfloat cosCutoff;
   GlPowerTable spotPower;
@@ -102,7 +107,6 @@ struct GlLightMachine {
   GlLightSourceCache* enabled;  // The head of the chain of enabled lights.
   GlMaterialCache material[2];  // Indexed by GlFace.
   GlColor frontAmbientTotal;    // The front scene colour plus every light's ambient product, clamped.
-  GlFace colorMaterialFace;     // The one face that colour material changes, when it is not both.
   GlSpecLUTCache lutCache;
 };
 
@@ -121,5 +125,8 @@ void __glRetainSpecLUT(GlSpecLUT* table);
 void __glFreeSpecLUT(GlContext* gc, GlSpecLUT* table);
 // Makes `holder` use `table` (or none), taking over the caller's reference and releasing its old table.
 void __glSetPowerTable(GlContext* gc, GlPowerTable* holder, GlSpecLUT* table);
+// The same with the table for an exponent, unless the holder has that already.
+void __glUsePowerTable(GlContext* gc, GlPowerTable* holder, GLfloat exponent);
 
+// Drops the cache's own references, and leaves it empty.
 void __glFreeLUTCache(GlContext* gc);

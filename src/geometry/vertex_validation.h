@@ -2,15 +2,14 @@
 // out for the vertices of primitives that turn out to need them.
 #pragma once
 
-#include <GL/gl.h>
+#include "core/context.h"
 
-struct GlContext;
-struct GlVertex;
+// Computes the attributes in `needs` that the vertex still lacks. Unlike the `validateVertex` slots, which
+// do nothing while drawing needs nothing, this serves needs beyond those of the current state too.
+void completeVertex(GlContext* gc, GlVertex* v, GLuint needs);
 
-// Each computes the attributes in `needs` that a vertex of its size still lacks.
-void __glValidateVertex2(GlContext* gc, GlVertex* v, GLuint needs);
-void __glValidateVertex3(GlContext* gc, GlVertex* v, GLuint needs);
-void __glValidateVertex4(GlContext* gc, GlVertex* v, GLuint needs);
+// What feedback reports of a vertex's texture coordinates, with all that may go into generating them.
+inline constexpr GLuint kReportedTextureNeeds = kHasTexture | kHasEye | kHasNormal;
 
 // The vertex pick's second step: fills the `validateVertex` slots.
 void __glPickValidateVertexProcs(GlContext* gc);

@@ -7,6 +7,7 @@
 struct GlContext;
 
 void __glUpdateViewport(GlContext* gc);
+void __glInitDepthRange(GlContext* gc);
 // Follows the z-count direction of the depth buffer, and keeps the raster position's depth across a switch.
 void __glUpdateDepthRange(GlContext* gc);
 void __glComputeClipBox(GlContext* gc);
