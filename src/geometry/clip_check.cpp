@@ -70,7 +70,8 @@ GLuint __glI386ClipCheckFrustum(GlContext* gc, GlVertex* v) {
   v->flags |= kHasClip;
   const GLuint code = axisCodeByBits(clip.x, wBits, kClipLeft) | axisCodeByBits(clip.y, wBits, kClipBottom) |
                       axisCodeByBits(clip.z, wBits, kClipNear);
-  if (code == 0) projectVertex(gc->state.viewport, v, wBits == floatBits(1.0f) ? 1.0f : roundToFloat(1 / clip.w));
+  if (code == 0)
+    projectVertex(gc->state.viewport, v, wBits == floatBits(1.0f) ? 1.0f : roundToFloat(1 / clip.w));
   return code;
 }
 

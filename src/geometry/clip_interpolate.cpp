@@ -23,7 +23,8 @@ void Clip(GlVertex* out, const GlVertex* a, const GlVertex* b, GLfloat t) {
     if constexpr (kIndexed) {
       out->colors[face].r = mix(from.r, to.r, t);
     } else {
-      out->colors[face] = {mix(from.r, to.r, t), mix(from.g, to.g, t), mix(from.b, to.b, t), mix(from.a, to.a, t)};
+      out->colors[face] = {mix(from.r, to.r, t), mix(from.g, to.g, t), mix(from.b, to.b, t),
+                           mix(from.a, to.a, t)};
     }
   }
   if constexpr (kFog) {
@@ -37,9 +38,9 @@ void Clip(GlVertex* out, const GlVertex* a, const GlVertex* b, GLfloat t) {
 using ColorVariants = std::array<GlInterpolateProc, kColorVariantCount>;
 
 template <bool kFog, bool kTexture>
-constexpr ColorVariants kColorVariants = {Clip<kNoColor, kFog, kTexture>, Clip<kFrontIndex, kFog, kTexture>,
-                                          Clip<kFrontColor, kFog, kTexture>, Clip<kBothIndexes, kFog, kTexture>,
-                                          Clip<kBothColors, kFog, kTexture>};
+constexpr ColorVariants kColorVariants = {
+    Clip<kNoColor, kFog, kTexture>, Clip<kFrontIndex, kFog, kTexture>, Clip<kFrontColor, kFog, kTexture>,
+    Clip<kBothIndexes, kFog, kTexture>, Clip<kBothColors, kFog, kTexture>};
 
 // Indexed by texture, fog and ColorVariant.
 constexpr ColorVariants clipProcs[2][2] = {

@@ -35,7 +35,8 @@ class LineClipper {
   void keepColorOf(const GlVertex* b) { made_[1].colors[kFrontFace] = b->colors[kFrontFace]; }
 
   void render() const {
-    if (projectClippedVertex(gc_, ends_[0], kLineEndMargin) && projectClippedVertex(gc_, ends_[1], kLineEndMargin)) {
+    if (projectClippedVertex(gc_, ends_[0], kLineEndMargin) &&
+        projectClippedVertex(gc_, ends_[1], kLineEndMargin)) {
       gc_->procs.renderLine(gc_, ends_[0], ends_[1]);
     }
   }
@@ -67,7 +68,8 @@ void __glClipLine(GlContext* gc, GlVertex* a, GlVertex* b) {
 
   LineClipper clipper(gc, a, b);
   if (!gc->inMode(kModeSmoothShading)) clipper.keepColorOf(b);
-  if (forEachClipPlane(gc, a->flags | b->flags, [&](const auto& plane) { return clipper.clipToPlane(plane); })) {
+  if (forEachClipPlane(gc, a->flags | b->flags,
+                       [&](const auto& plane) { return clipper.clipToPlane(plane); })) {
     clipper.render();
   }
 }
@@ -76,6 +78,7 @@ void __glFastClipSmoothLine(GlContext* gc, GlVertex* a, GlVertex* b) { clipAnyLi
 void __glFastClipFlatLine(GlContext* gc, GlVertex* a, GlVertex* b) { clipAnyLine<false>(gc, a, b); }
 
 void __glGenericPickClipProcs(GlContext* gc) {
-  gc->procs.clipLine = gc->state.lighting.shadeModel == GL_FLAT ? __glFastClipFlatLine : __glFastClipSmoothLine;
+  gc->procs.clipLine =
+      gc->state.lighting.shadeModel == GL_FLAT ? __glFastClipFlatLine : __glFastClipSmoothLine;
   gc->procs.clipTriangle = __glClipTriangle;
 }

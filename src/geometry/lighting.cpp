@@ -75,7 +75,8 @@ GlCoord Vvec(const GlCoord& p, const GlCoord& q) {
 
 GLfloat attenuation(const GlLightSourceCache& source, const GlCoord& toLight) {
   if (source.position.w == 0) return 1;
-  if (source.linearAttenuation == 0 && source.quadraticAttenuation == 0) return source.inverseConstantAttenuation;
+  if (source.linearAttenuation == 0 && source.quadraticAttenuation == 0)
+    return source.inverseConstantAttenuation;
   const GLfloat distance = std::sqrt(dot3(toLight, toLight));
   return 1 / (source.constantAttenuation +
               distance * (source.linearAttenuation + distance * source.quadraticAttenuation));
@@ -99,7 +100,8 @@ class LitSurface {
   void addDistantLight(const GlLightSourceCache& source) {
     sum_.addAmbient(source, 1);
     const GLfloat diffuse = dot3(normal_, source.unitDirection);
-    if (diffuse > 0) sum_.addReflection(source, {diffuse, shininess_.power(dot3(normal_, source.halfVector))});
+    if (diffuse > 0)
+      sum_.addReflection(source, {diffuse, shininess_.power(dot3(normal_, source.halfVector))});
   }
 
   void addAnyLight(const GlLightSourceCache& source, const GlCoord& eye, const GlCoord& toViewer) {
@@ -191,7 +193,8 @@ void ComputeLightProcs(GlContext* gc) {
   const ColorProcs& choices =
       gc->modes.rgbMode ? kColorProcs<RgbSum, __glFogRGBColor> : kColorProcs<IndexSum, __glFogCIColor>;
   const bool lit = gc->enabled(kEnableLighting);
-  const bool fogged = gc->inMode(kModeCheapFog) && gc->inMode(kModeSmoothShading) && gc->renderMode == GL_RENDER;
+  const bool fogged =
+      gc->inMode(kModeCheapFog) && gc->inMode(kModeSmoothShading) && gc->renderMode == GL_RENDER;
 
   GlCalcColorProc unfogged = __glNop;
   if (lit) unfogged = anyLightIsSlow(gc) ? choices.full : choices.fast;

@@ -183,8 +183,8 @@ void APIENTRY __glim_Ortho(GLdouble left, GLdouble right, GLdouble bottom, GLdou
   if (width == 0 || height == 0 || depth == 0) return __glSetError(GL_INVALID_VALUE);
 
   const GlViewportState& viewport = gc->state.viewport;
-  const bool pixelExact =
-      left == 0 && bottom == 0 && right == viewport.width && top == viewport.height && zNear <= 0 && zFar >= 0;
+  const bool pixelExact = left == 0 && bottom == 0 && right == viewport.width && top == viewport.height &&
+                          zNear <= 0 && zFar >= 0;
   GlMatrix matrix = identityOfType(gc, pixelExact ? kMatrixPixelExact : kMatrix2DNonRotating);
   matrix.m[0] = narrow(2 / width);
   matrix.m[5] = narrow(2 / height);

@@ -31,7 +31,8 @@ void __glInvalidateSequenceNumbers(GlContext* gc) {
   GlTransformMachine& transform = gc->transform;
   for (GlMatrixStackEntry& entry : transform.modelView.entries) entry.sequence = 0;
   transform.projectionSequence = 1;
-  for (GlMatrixStackEntry& entry : transform.projection.entries) entry.sequence = transform.projectionSequence++;
+  for (GlMatrixStackEntry& entry : transform.projection.entries)
+    entry.sequence = transform.projectionSequence++;
 }
 
 // These three follow a change to the elements of a stack's top. This one expects the product updated.
@@ -160,9 +161,7 @@ void __glDoMultMatrix(GlContext* gc, const GlMatrix* matrix, GlMatrixMultiplyPro
     case GL_PROJECTION:
       multiply(gc, &gc->transform.projection.top->matrix, matrix);
       return projectionChanged(gc);
-    case GL_TEXTURE:
-      multiply(gc, &gc->transform.texture.top->matrix, matrix);
-      return textureChanged(gc);
+    case GL_TEXTURE: multiply(gc, &gc->transform.texture.top->matrix, matrix); return textureChanged(gc);
   }
 }
 

@@ -46,9 +46,12 @@ constexpr Transforms kTransformsOf = {__glXForm<kType, 2>, __glXForm<kType, 3>, 
 
 // Indexed by GlMatrixType.
 constexpr Transforms kTransforms[] = {
-    kTransformsOf<kMatrixGeneral>,       kTransformsOf<kMatrixAffine>,
-    kTransformsOf<kMatrix2D>,            kTransformsOf<kMatrix2DNonRotating>,
-    kTransformsOf<kMatrix2DNonRotating>, kTransformsOf<kMatrix2DNonRotating>,
+    kTransformsOf<kMatrixGeneral>,
+    kTransformsOf<kMatrixAffine>,
+    kTransformsOf<kMatrix2D>,
+    kTransformsOf<kMatrix2DNonRotating>,
+    kTransformsOf<kMatrix2DNonRotating>,
+    kTransformsOf<kMatrix2DNonRotating>,
 };
 
 }  // namespace

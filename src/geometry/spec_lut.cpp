@@ -83,7 +83,8 @@ GlSpecLUT* addTable(GlContext* gc, GLfloat exponent) {
 
   GlSpecLUTCache& cache = gc->light.lutCache;
   const GLint place = findPlace(cache, exponent);
-  std::memmove(cache.entries + place + 1, cache.entries + place, (cache.count - place) * sizeof *cache.entries);
+  std::memmove(cache.entries + place + 1, cache.entries + place,
+               (cache.count - place) * sizeof *cache.entries);
   cache.entries[place] = {exponent, table};
   ++cache.count;
   return table;

@@ -31,7 +31,8 @@ void __glValidateVertex(GlContext* gc, GlVertex* v, GLuint needs) {
   const GLuint missing = needs & ~v->flags;
   v->flags |= missing;  // First, so that the later steps can tell what the earlier ones provide.
 
-  if (missing & kHasEye) transformPoint<kSize>(&v->eye, v->object.data(), gc->transform.modelView.top->matrix);
+  if (missing & kHasEye)
+    transformPoint<kSize>(&v->eye, v->object.data(), gc->transform.modelView.top->matrix);
   if (missing & kHasNormal) transformNormal<kSize>(gc, v);
   if (missing & kHasFog) v->fog = gc->procs.fogVertex(gc, v);
   if (missing & kHasTexture) {

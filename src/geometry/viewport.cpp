@@ -12,7 +12,9 @@ namespace {
 
 // Where GL's y = 0 falls when rows run downwards. It is a hair short of the height, so that a coordinate
 // on a pixel's lower edge still truncates into that pixel.
-GLfloat mirroredOrigin(const GlContext* gc) { return static_cast<GLfloat>(gc->window.height) - kWindowEpsilon; }
+GLfloat mirroredOrigin(const GlContext* gc) {
+  return static_cast<GLfloat>(gc->window.height) - kWindowEpsilon;
+}
 
 void followDepthDirection(GlContext* gc) {
   if (!gc->modes.haveDepth || !gc->drawable) return;
@@ -45,8 +47,9 @@ GlRect scissoredWindow(const GlContext* gc) {
   if (!gc->enabled(kEnableScissorTest)) return window;
 
   const GlScissorState& scissor = gc->state.scissor;
-  const GlRect box = window.intersection({scissor.x, scissor.y, narrowToInt(int64_t{scissor.x} + scissor.width),
-                                          narrowToInt(int64_t{scissor.y} + scissor.height)});
+  const GlRect box =
+      window.intersection({scissor.x, scissor.y, narrowToInt(int64_t{scissor.x} + scissor.width),
+                           narrowToInt(int64_t{scissor.y} + scissor.height)});
   return box.empty() ? GlRect{} : box;
 }
 
@@ -82,11 +85,14 @@ void __glComputeClipBox(GlContext* gc) {
   GlRect box = scissoredWindow(gc);
   if (gc->window.yInverted) box = {box.x0, gc->window.height - box.y1, box.x1, gc->window.height - box.y0};
 
-  if (gc->drawable) gc->drawable->setCoreClipRect(gc->drawable, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+  if (gc->drawable)
+    gc->drawable->setCoreClipRect(gc->drawable, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
   gc->transform.clipBox = box.movedBy(gc->window.biasedX, gc->window.biasedY);
 }
 
-GLfloat __glReturnWindowX(const GlContext* gc, GLfloat x) { return x - static_cast<GLfloat>(gc->window.biasedX); }
+GLfloat __glReturnWindowX(const GlContext* gc, GLfloat x) {
+  return x - static_cast<GLfloat>(gc->window.biasedX);
+}
 
 GLfloat __glReturnWindowY(const GlContext* gc, GLfloat y) {
   y -= static_cast<GLfloat>(gc->window.biasedY);
@@ -103,7 +109,8 @@ void __glValidateCullVertexModelView(GlContext* gc) {
   if (cull.eyePosition.w != 0) {
     __glXForm4_PreMultiply(&cull.objectPosition, cull.eyePosition.data(), &inverseTranspose);
   } else {
-    __glXForm4_PreMultiply(&cull.objectPosition, cull.eyePosition.data(), &gc->transform.modelView.top->matrix);
+    __glXForm4_PreMultiply(&cull.objectPosition, cull.eyePosition.data(),
+                           &gc->transform.modelView.top->matrix);
     cull.objectPosition.w = 0;
   }
 }
