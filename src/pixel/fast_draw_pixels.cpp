@@ -55,11 +55,12 @@ void writeRect16(const GlContext* gc, const GlPixelSpanInfo& info, const GlRect&
     const auto* source = static_cast<const GLubyte*>(sourceOf(info, rect.x0, y));
     auto* pixel = reinterpret_cast<GLushort*>(buffer.address(rect.x0, y));
     for (GLint x = rect.x0; x < rect.x1; ++x, ++pixel, source += sourceStep) {
-      if (kAlphaTest && !alphaPasses[source[componentOf(kFormat, kAlpha)]]) continue;
+      if (kAlphaTest && !alphaPasses[source[componentOf(kFormat, kAlphaChannel)]]) continue;
       const GLuint threshold = kDither ? __glIntDitherTable[ditherIndex(x, y)] : 0;
-      *pixel = static_cast<GLushort>(red.pack<kDither>(source[componentOf(kFormat, kRed)], threshold) |
-                                     green.pack<kDither>(source[componentOf(kFormat, kGreen)], threshold) |
-                                     blue.pack<kDither>(source[componentOf(kFormat, kBlue)], threshold));
+      *pixel =
+          static_cast<GLushort>(red.pack<kDither>(source[componentOf(kFormat, kRedChannel)], threshold) |
+                                green.pack<kDither>(source[componentOf(kFormat, kGreenChannel)], threshold) |
+                                blue.pack<kDither>(source[componentOf(kFormat, kBlueChannel)], threshold));
     }
   }
 }

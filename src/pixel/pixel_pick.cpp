@@ -61,7 +61,7 @@ void __glGenericPickPixelProcs(GlContext* gc) {
   if (pixel.modifies.rgba) pixel.rgbaModifyValid = false;
   if (pixel.modifies.index) pixel.indexToIndexValid = pixel.indexToRgbaValid = false;
   for (GLint channel = 0; channel < kChannelCount; ++channel) {
-    pixel.defaultColor[channel] = transferComponent(gc, channel, channel == kAlpha ? 1 : 0);
+    pixel.defaultColor[channel] = transferComponent(gc, channel, channel == kAlphaChannel ? 1 : 0);
   }
 
   GlProcTable& procs = gc->procs;

@@ -163,15 +163,15 @@ void APIENTRY __glim_PixelTransferf(GLenum pname, GLfloat param) {
     case GL_MAP_STENCIL: transfer.mapStencil = param != 0; break;
     case GL_INDEX_SHIFT: transfer.indexShift = nearestInt(param); break;
     case GL_INDEX_OFFSET: transfer.indexOffset = nearestInt(param); break;
-    case GL_RED_SCALE: transfer.scale[kRed] = param; break;
-    case GL_GREEN_SCALE: transfer.scale[kGreen] = param; break;
-    case GL_BLUE_SCALE: transfer.scale[kBlue] = param; break;
-    case GL_ALPHA_SCALE: transfer.scale[kAlpha] = param; break;
+    case GL_RED_SCALE: transfer.scale[kRedChannel] = param; break;
+    case GL_GREEN_SCALE: transfer.scale[kGreenChannel] = param; break;
+    case GL_BLUE_SCALE: transfer.scale[kBlueChannel] = param; break;
+    case GL_ALPHA_SCALE: transfer.scale[kAlphaChannel] = param; break;
     case GL_DEPTH_SCALE: transfer.depthScale = param; break;
-    case GL_RED_BIAS: transfer.bias[kRed] = param; break;
-    case GL_GREEN_BIAS: transfer.bias[kGreen] = param; break;
-    case GL_BLUE_BIAS: transfer.bias[kBlue] = param; break;
-    case GL_ALPHA_BIAS: transfer.bias[kAlpha] = param; break;
+    case GL_RED_BIAS: transfer.bias[kRedChannel] = param; break;
+    case GL_GREEN_BIAS: transfer.bias[kGreenChannel] = param; break;
+    case GL_BLUE_BIAS: transfer.bias[kBlueChannel] = param; break;
+    case GL_ALPHA_BIAS: transfer.bias[kAlphaChannel] = param; break;
     case GL_DEPTH_BIAS: transfer.depthBias = param; break;
     default: return __glSetError(GL_INVALID_ENUM);
   }

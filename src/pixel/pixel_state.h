@@ -7,7 +7,7 @@
 struct GlContext;
 
 // Indexes whatever is kept once per colour channel.
-enum GlChannel { kRed, kGreen, kBlue, kAlpha, kChannelCount };
+enum GlChannel { kRedChannel, kGreenChannel, kBlueChannel, kAlphaChannel, kChannelCount };
 
 // With the read buffer, the group GL_PIXEL_MODE_BIT.
 struct GlPixelTransfer {

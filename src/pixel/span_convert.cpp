@@ -19,7 +19,7 @@ void __glSpanExpand(GlContext* gc, const GlPixelSpanInfo* info, const void* in, 
   for (GLint left = info->spanWidth; left > 0; --left) {
     unrolled<kChannelCount>([&]<GLint kChannel> {
       constexpr GLint kComponent = componentOf(kFormat, kChannel);
-      constexpr GLfloat kMissing = kChannel == kAlpha ? 1 : 0;
+      constexpr GLfloat kMissing = kChannel == kAlphaChannel ? 1 : 0;
       const GLfloat value = kComponent == kAbsent ? kMissing : reader.peek(kComponent);
       writer.put(kScaled ? value * scales[kChannel] : value);
     });
@@ -48,9 +48,9 @@ void __glSpanReduceLuminance(GlContext* gc, const GlPixelSpanInfo* info, const v
   RowWriter<GLfloat> writer(out);
   const auto unscaled = [&](GlChannel channel) { return double{reader.peek(channel)} * inverses[channel]; };
   for (GLint left = info->spanWidth; left > 0; --left) {
-    const double luminance = unscaled(kGreen) + unscaled(kBlue) + unscaled(kRed);
+    const double luminance = unscaled(kGreenChannel) + unscaled(kBlueChannel) + unscaled(kRedChannel);
     writer.put(luminance > 1 ? 1 : static_cast<GLfloat>(luminance));
-    if (kWithAlpha) writer.put(static_cast<GLfloat>(unscaled(kAlpha)));
+    if (kWithAlpha) writer.put(static_cast<GLfloat>(unscaled(kAlphaChannel)));
     reader.skip(kChannelCount);
   }
 }

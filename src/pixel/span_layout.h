@@ -97,7 +97,7 @@ constexpr GLint componentOf(GLenum format, GLint channel) {
 
 // The channel that a format's component is taken from: red for luminance and intensity.
 constexpr GLint channelOf(GLenum format, GLint component) {
-  GLint channel = kRed;
+  GLint channel = kRedChannel;
   while (componentOf(format, channel) != component) ++channel;
   return channel;
 }

@@ -66,11 +66,11 @@ class LookupEmitter : public FragmentEmitter {
       : FragmentEmitter(gc, info), tables_(info.lookup) {}
 
   void take(const Element& bytes) {
-    fragment_.color.r = lookUp<kRed>(bytes);
+    fragment_.color.r = lookUp<kRedChannel>(bytes);
     if constexpr (kTables == kChannelCount) {
-      fragment_.color.g = lookUp<kGreen>(bytes);
-      fragment_.color.b = lookUp<kBlue>(bytes);
-      fragment_.color.a = lookUp<kAlpha>(bytes);
+      fragment_.color.g = lookUp<kGreenChannel>(bytes);
+      fragment_.color.b = lookUp<kBlueChannel>(bytes);
+      fragment_.color.a = lookUp<kAlphaChannel>(bytes);
     }
   }
 

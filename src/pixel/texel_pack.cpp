@@ -50,7 +50,7 @@ GlSpanModifier pickPackBGRA8(GLenum sourceFormat) {
 }
 
 void __glSpanSetOpaqueBGRA8(GlContext*, const GlPixelSpanInfo* info, const void* in, void* out) {
-  constexpr PackedField kField = kBgra8.fields[kAlpha];
+  constexpr PackedField kField = kBgra8.fields[kAlphaChannel];
   constexpr GLuint kOpaque = kField.maximum() << kField.shift;
   convertRow<GLuint, GLuint>(in, out, info->spanWidth, [](GLuint texel) { return texel | kOpaque; });
 }

@@ -14,7 +14,8 @@ constexpr GLint kWordBits = 32;
 
 template <GLenum kFormat, bool kMapColor>
 void __glSpanModifyColor(GlContext* gc, const GlPixelSpanInfo* info, const void* in, void* out) {
-  const ChannelTransfer transfers[] = {{gc, kRed}, {gc, kGreen}, {gc, kBlue}, {gc, kAlpha}};
+  const ChannelTransfer transfers[] = {
+      {gc, kRedChannel}, {gc, kGreenChannel}, {gc, kBlueChannel}, {gc, kAlphaChannel}};
   const ChannelFactors defaults = std::to_array(gc->pixel.defaultColor);
   RowReader<GLfloat> reader(in);
   RowWriter<GLfloat> writer(out);
