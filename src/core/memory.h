@@ -14,11 +14,12 @@ T* allocate(GlContext* gc, CheckedSize count = 1) {
   return bytes.valid() ? static_cast<T*>(gc->imports.malloc(gc, bytes.value())) : nullptr;
 }
 
-// On failure `block` stays as it was. The count must not be zero.
+// `block` may be null, and on failure stays as it was. The count must not be zero.
 template <class T>
 bool reallocate(GlContext* gc, T*& block, CheckedSize count) {
   const CheckedSize bytes = count * sizeof(T);
-  void* moved = bytes.valid() ? gc->imports.realloc(gc, block, bytes.value()) : nullptr;
+  if (!bytes.valid()) return false;
+  void* moved = block ? gc->imports.realloc(gc, block, bytes.value()) : gc->imports.malloc(gc, bytes.value());
   if (moved) block = static_cast<T*>(moved);
   return moved != nullptr;
 }

@@ -4,21 +4,18 @@
 
 #include <GL/gl.h>
 
+#include "geometry/vertex_array.h"
+
+class GlVertexBatch;
 struct GlContext;
 struct GlVertex;
 
-void __glDrawVertexes_Points(GlContext* gc, GLint first, GLint count, const GLint* indices);
-void __glDrawVertexes_Lines(GlContext* gc, GLint first, GLint count, const GLint* indices);
-void __glDrawVertexes_Lloop(GlContext* gc, GLint first, GLint count, const GLint* indices);
-void __glDrawVertexes_Lstrip(GlContext* gc, GLint first, GLint count, const GLint* indices);
-void __glDrawVertexes_Triangles(GlContext* gc, GLint first, GLint count, const GLint* indices);
-void __glDrawVertexes_Tstrip(GlContext* gc, GLint first, GLint count, const GLint* indices);
-void __glDrawVertexes_Tfan(GlContext* gc, GLint first, GLint count, const GLint* indices);
-void __glDrawVertexes_Quads(GlContext* gc, GLint first, GLint count, const GLint* indices);
-void __glDrawVertexes_Qstrip(GlContext* gc, GLint first, GLint count, const GLint* indices);
-void __glDrawVertexes_Polygon(GlContext* gc, GLint first, GLint count, const GLint* indices);
+// Indexed by the mode.
+extern const GlDrawVertexesProc __glDrawVertexes[kPrimitiveModeCount];
 
-class GlVertexBatch;
+// The two that a device may replace with its own.
+void __glDrawVertexes_Lstrip(GlContext* gc, GLint first, GLint count, const GLint* indices);
+void __glDrawVertexes_Tstrip(GlContext* gc, GLint first, GLint count, const GLint* indices);
 
 // One batch of a strip, primitive by primitive through the render and clip procedures.
 void __glDrawLineStripBatch(GlContext* gc, const GlVertexBatch& batch);

@@ -4,14 +4,13 @@
 
 #include <GL/gl.h>
 
-#include <cstddef>
 #include <cstdint>
 
 #include "base/abi.h"
 #include "core/limits.h"
+#include "geometry/vertex.h"
 
 struct GlContext;
-struct GlVertex;
 
 // New vertices per batch: whole points, lines, triangles and quadrilaterals, and an even number of a
 // strip's triangles, so that no batch starts with the winding reversed.
@@ -79,7 +78,9 @@ struct GlVertexCulling {
 
 // The current values that went into the locked records in the place of arrays; the others are zero.
 struct GlArrayStandIns {
-  GLfloat normal[3], color[4], index, texCoord[4];
+  GlCoord normal, texCoord;
+  GlColor color;
+  GLfloat index;
   GLuint edgeFlag;
 };
 
@@ -104,7 +105,8 @@ struct GlVertexArrayMachine {
 
   // Chosen by validation.
   GLint compileIndex;  // Made of kArrayNormal, kArrayColor and kArrayTexCoord; or kCompileAll.
-  GLuint arraysRead;   // The arrays that are enabled and needed.
+  GLuint arraysRead;   // The needed attributes that come from their arrays...
+  GLuint currentRead;  // ...and those that come from the current values.
   bool byElement;      // Drawing has to go through glArrayElement.
   GLint vertexSize;    // The components of the vertices being compiled.
   GlVertexCulling culling;
@@ -121,7 +123,7 @@ struct GlVertexArrayMachine {
   GlStripTrap lineStrip, triangleStrip;
 
   GlVertex* buffer;
-  size_t capacity;  // In bytes.
+  GLint capacity;  // In records.
   // The address of slot 0. It lies before the buffer while the locked range has its own slots.
   uintptr_t vertexBase;
 
@@ -140,12 +142,10 @@ struct GlVertexArrayMachine {
   GLsizei wideIndexCapacity;
 };
 
+void __glInitClientArrays(GlVertexArrayState* client);
 // False when memory ran out.
 bool __glInitVertexArrayState(GlContext* gc);
 void __glFreeVertexArrayState(GlContext* gc);
-
-void __glGenericPickVertexArrayProcs(GlContext* gc);
-void __glGenericPickVertexArrayEnables(GlContext* gc);
 
 // For changes that reach compiled vertices without passing through validation: materials, the viewport.
 void __glInvalidateLockedVertices(GlContext* gc);

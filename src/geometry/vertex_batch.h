@@ -35,7 +35,8 @@ class GlVertexBatch {
   bool closesPrimitive() const { return closes_; }
 
  private:
-  GLint compileBatch();
+  void takeLockedRecords();
+  void compileBatch();
 
   GlContext* const gc_;
   const GLenum mode_;

@@ -11,9 +11,8 @@ struct GlPackedPrimitive;
 struct GlVertex;
 
 // Why the cache is being emptied.
-enum class GlFlushKind { kEnd = 1, kFull = 2 };
+enum class GlFlushKind { kEnd, kFull };
 
-using GlVertexCacheProc = void (*)(GlContext* gc, GlFlushKind kind);
 using GlPackedPrimitiveProc = void (*)(GlContext* gc, const GlPackedPrimitive* primitive);
 
 // The sizes among a primitive's vertices.
@@ -28,20 +27,23 @@ struct GlVertexCache {
   GLenum mode;
   GLuint sizeMask;
 
-  // The leading vertices that were lit ahead of a material change.
+  // The leading vertices that were lit ahead of a material change. While there are any, generated code
+  // must not light the batch.
   GLint validatedUpTo;
-  bool litEarly;  // There are such vertices, so generated code must not light this batch.
 
   void (*save)(GlContext* gc, GlVertex* v);  // Copies the current attributes that the state needs.
   GlPackedPrimitiveProc listProc;            // Does the same for a display list's packed primitive.
   GlCompileProc compile[3];                  // For 2, 3 and 4 components.
-
-  // By mode. Whoever adds a vertex to a full cache calls this with kFull first.
-  GlVertexCacheProc flush[kPrimitiveModeCount];
 };
 
 void __glInitVertexCacheState(GlContext* gc);
-void __glGenericPickVcacheProcs(GlContext* gc);
+
+// Draws the cached vertices. Whoever adds one to a full cache calls this with kFull first, which keeps
+// those that the primitive still needs.
+void __glProcessVertexCacheLock(GlContext* gc, GlFlushKind kind);
 
 void APIENTRY __glim_VertexCacheBegin(GLenum mode);
 void APIENTRY __glim_VertexCacheEnd();
+
+// Puts back the wrappers that ask for generated routines, for when the installed ones no longer fit.
+void __glPickVcacheCompileProcs(GlContext* gc);

@@ -1,46 +1,58 @@
-// Copies the current attributes that the state needs into a vertex that has just been given, and hands it
-// to the open primitive.
-#include <array>
+// Which attributes the state needs of a vertex, and the procedures that copy their current values into a
+// vertex that has just been given.
+#include "geometry/vertex_save.h"
 
-#include "geometry/vertex_validation.h"
+#include <array>
+#include <utility>
+
+#include "geometry/element_copies.h"
 
 namespace {
 
-enum SavedAttributes : GLuint { kSaveNormal = 1, kSaveColor = 2, kSaveTexture = 4, kSaveAll = 7 };
-
-template <bool kRgb, GLuint kAttributes>
+// A cached vertex waits for its batch; any other goes on to the open primitive.
+template <bool kCached, bool kRgb, GLuint kAttributes>
 void __glSave(GlContext* gc, GlVertex* v) {
-  const GlCurrentState& current = gc->state.current;
-  if constexpr (kAttributes & kSaveNormal) v->normal = current.normal;
-  if constexpr ((kAttributes & kSaveColor) && kRgb) v->colors[kFrontFace] = current.scaledColor;
-  if constexpr ((kAttributes & kSaveColor) && !kRgb) v->colors[kFrontFace].r = current.index;
-  if constexpr (kAttributes & kSaveTexture) v->texture = current.texture;
-  gc->procs.vertex(gc, v);
+  if constexpr (kAttributes & kArrayNormal) CopyCurrentNormal(gc, nullptr, v);
+  if constexpr (kAttributes & kArrayColor) (kRgb ? CopyCurrentColor : CopyCurrentIndex)(gc, nullptr, v);
+  if constexpr (kAttributes & kArrayTexCoord) CopyCurrentTexCoord(gc, nullptr, v);
+  if constexpr (!kCached) gc->procs.vertex(gc, v);
 }
 
-// Indexed by SavedAttributes.
-template <bool kRgb>
-constexpr std::array<GlVertexProc, 8> kSaveProcs = {nullptr,           __glSave<kRgb, 1>, __glSave<kRgb, 2>,
-                                                    nullptr,           __glSave<kRgb, 4>, __glSave<kRgb, 5>,
-                                                    __glSave<kRgb, 6>, __glSave<kRgb, 7>};
+// Indexed by the set of attributes.
+template <bool kCached, bool kRgb>
+constexpr auto kSaveProcs = []<GLuint... kSet>(std::integer_sequence<GLuint, kSet...>) {
+  return std::array<GlVertexProc, kAttributeSetCount>{__glSave<kCached, kRgb, kSet>...};
+}
+(std::make_integer_sequence<GLuint, kAttributeSetCount>());
+
+template <bool kCached>
+GlVertexProc pickSaveProc(const GlContext* gc) {
+  const auto& procs = gc->modes.rgbMode ? kSaveProcs<kCached, true> : kSaveProcs<kCached, false>;
+  return procs[__glNeededVertexAttributes(gc)];
+}
 
 bool isSphereMapped(const GlContext* gc, GLuint enable, GlTexCoordIndex coord) {
   return (gc->state.enables.texture & enable) && gc->state.texture.gen[coord].mode == GL_SPHERE_MAP;
 }
 
-GLuint savedAttributes(const GlContext* gc) {
-  if (gc->renderMode == GL_FEEDBACK) return kSaveAll;
-  GLuint attributes = gc->enabled(kEnableLighting) ? kSaveNormal : kSaveColor;
-  if (!gc->texture.inUse) return attributes;
-  if (isSphereMapped(gc, kEnableTexGenS, kCoordS) || isSphereMapped(gc, kEnableTexGenT, kCoordT)) {
-    attributes |= kSaveNormal;
-  }
-  return attributes | kSaveTexture;
-}
-
 }  // namespace
 
+GLuint __glNeededVertexAttributes(const GlContext* gc) {
+  if (gc->renderMode == GL_FEEDBACK) return kEveryAttribute;
+
+  GLuint attributes = gc->enabled(kEnableLighting) ? kArrayNormal : kArrayColor;
+  if (gc->enabled(kEnableCullVertex)) attributes |= kArrayNormal;
+  if (!gc->texture.inUse) return attributes;
+  if (isSphereMapped(gc, kEnableTexGenS, kCoordS) || isSphereMapped(gc, kEnableTexGenT, kCoordT)) {
+    attributes |= kArrayNormal;
+  }
+  return attributes | kArrayTexCoord;
+}
+
 void __glPickSaveProcs(GlContext* gc) {
-  gc->procs.saveVertexAttributes =
-      (gc->modes.rgbMode ? kSaveProcs<true> : kSaveProcs<false>)[savedAttributes(gc)];
+  if (gc->vertexCache.enabled) {
+    gc->vertexCache.save = pickSaveProc<true>(gc);
+  } else {
+    gc->procs.saveVertexAttributes = pickSaveProc<false>(gc);
+  }
 }

@@ -4,6 +4,11 @@
 
 #include "core/context.h"
 
+// Gives a vertex the attributes in `needs`, which are among those that the current state draws with.
+inline void validateVertex(GlContext* gc, GlVertex* v, GLuint needs) {
+  if (needs & ~v->flags) gc->procs.validateVertex[vertexSizeCode(v->flags)](gc, v, needs);
+}
+
 // Computes the attributes in `needs` that the vertex still lacks. Unlike the `validateVertex` slots, which
 // do nothing while drawing needs nothing, this serves needs beyond those of the current state too.
 void completeVertex(GlContext* gc, GlVertex* v, GLuint needs);
@@ -13,5 +18,3 @@ inline constexpr GLuint kReportedTextureNeeds = kHasTexture | kHasEye | kHasNorm
 
 // The vertex pick's second step: fills the `validateVertex` slots.
 void __glPickValidateVertexProcs(GlContext* gc);
-// Its last step when the vertex cache is off: fills `saveVertexAttributes`.
-void __glPickSaveProcs(GlContext* gc);

@@ -9,3 +9,6 @@ void __wglSetProcTable(GlContext* gc, const GlDispatchTable* table);
 
 // Shows the back buffer of the context's drawable. The caller must not hold the drawable's lock.
 bool __wglSwapBuffers(GlContext* gc);
+
+// Whether a return address lies in the runtime's wglSwapBuffers.
+bool __wglIsInRuntimeSwap(const void* returnAddress);
