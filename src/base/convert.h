@@ -66,5 +66,12 @@ constexpr int32_t floorToInt(double value) {
   return truncated > value && truncated != INT32_MIN ? truncated - 1 : truncated;
 }
 
+// Rounds to the nearest integer, ties to even, without a conversion instruction or a change of the FPU's
+// mode: in a sum with 1.5 * 2^23 the lowest bit is worth 1. For values well below 2^22.
+inline uint32_t roundToLowBits(float value) {
+  constexpr float kRounder = 12582912.0f;
+  return floatBits(value + kRounder) - floatBits(kRounder);
+}
+
 // 2^bits - 1, for 0 to 32 bits.
 constexpr uint32_t lowBitsMask(int bits) { return static_cast<uint32_t>((uint64_t{1} << bits) - 1); }

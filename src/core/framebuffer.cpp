@@ -139,14 +139,17 @@ void __glRebaseRasterPos(GlContext* gc, const GlWindow& from) {
   position.y = bottomEdge(to) + (to.yInverted == from.yInverted ? y : -y);
 }
 
+void __glCheckViewportInsideClipBox(GlContext* gc) {
+  const bool inside = viewportInsideClipBox(gc);
+  if (inside != gc->transform.viewportInsideClipBox) requestValidation(gc, kDirtyGeneric);
+  gc->transform.viewportInsideClipBox = inside;
+}
+
 bool __glGenericApplyViewport(GlContext* gc) {
   gc->drawable->drawableUpdate(gc->drawable);
   if (!__glUpdateWindowSize(gc)) return false;
   __glUpdateViewport(gc);
-
-  const bool inside = viewportInsideClipBox(gc);
-  if (inside != gc->transform.viewportInsideClipBox) requestValidation(gc, kDirtyGeneric);
-  gc->transform.viewportInsideClipBox = inside;
+  __glCheckViewportInsideClipBox(gc);
   return true;
 }
 

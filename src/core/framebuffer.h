@@ -26,6 +26,9 @@ bool __glUpdateWindowSize(GlContext* gc);
 // Carries the raster position over from the window coordinates of `from` to the context's own.
 void __glRebaseRasterPos(GlContext* gc, const GlWindow& from);
 
+// Brings the flag of that name up to date, and asks for validation when it changes.
+void __glCheckViewportInsideClipBox(GlContext* gc);
+
 // The applyViewport and applyScissor procedure of a context that draws in software alone.
 bool __glGenericApplyViewport(GlContext* gc);
 

@@ -34,12 +34,6 @@ inline GLuint truncatedPixel(const GlColorBuffer& buffer, const GlColor& color, 
   return kChannels == Channels::kRgba ? rgb | channel(color.a, buffer.scale.a, buffer.alphaShift) : rgb;
 }
 
-// Rounds without a change of the FPU's mode: in a sum with 1.5 * 2^23 the lowest bit is worth 1.
-inline GLuint roundToLowBits(GLfloat value) {
-  constexpr GLfloat kRounder = 12582912.0f;
-  return floatBits(value + kRounder) - floatBits(kRounder);
-}
-
 inline GLuint roundedPixel(const GlColorBuffer& buffer, const GlColor& color) {
   const auto channel = [](GLfloat value, GLfloat maximum, GLint shift) {
     return roundToLowBits(clampTo(value, 0.0f, maximum)) << shift;

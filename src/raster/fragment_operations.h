@@ -1,6 +1,8 @@
 // Operations on one fragment that both the pipelines' stages and the single-fragment paths perform.
 #pragma once
 
+#include <bit>
+
 #include "core/context.h"
 
 inline bool passesAlphaTest(const GlContext* gc, GLfloat alpha) {
@@ -8,10 +10,11 @@ inline bool passesAlphaTest(const GlContext* gc, GLfloat alpha) {
   return gc->frontBuffer.alphaTestTable[GLint(clampTo<GLfloat>(index, 0, kAlphaTestTableSize - 1))];
 }
 
-// The pattern hangs from GL's y, whichever way the drawable's rows run.
+// The pattern for a biased row, with bit 31 at biased column 0. It hangs from the window's lower left
+// corner, whichever way the drawable's rows run and wherever the window lies in its buffers.
 inline GLuint polygonStippleRow(const GlContext* gc, GLint y) {
   const GLuint row = gc->window.yInverted ? gc->window.height + kWindowBias - 1 - y : y;
-  return gc->polygon.stipple[row % kPolygonStippleSize];
+  return std::rotr(gc->polygon.stipple[row % kPolygonStippleSize], gc->window.biasedX);
 }
 
 inline void applyTexture(GlContext* gc, GlColor* color, const GlInterpolants& at) {

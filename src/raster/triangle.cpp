@@ -18,11 +18,6 @@ namespace {
 // All that a flat primitive needs of its provoking vertex alone.
 constexpr GLuint kLightingNeeds = kHasFrontColor | kHasBackColor | kHasNormal | kHasEye;
 
-GLfloat signedArea(const GlVertex& a, const GlVertex& b, const GlVertex& c) {
-  const GLdouble x = c.window.x, y = c.window.y;
-  return roundToFloat(GLfloat((a.window.x - x) * (b.window.y - y) - (b.window.x - x) * (a.window.y - y)));
-}
-
 GlFace faceOf(const GlContext* gc, GLfloat area) { return gc->polygon.faceBySign[hasSignBit(area) ? 0 : 1]; }
 
 void complete(GlContext* gc, GlVertex* vertex, GLuint needs) {

@@ -2,7 +2,14 @@
 // that break it into spans. The order a, b, c is the primitive's, and fixes the winding.
 #pragma once
 
+#include "base/convert.h"
 #include "core/proc_table.h"
+
+// Twice the area in the window. Its sign tells the winding.
+inline GLfloat signedArea(const GlVertex& a, const GlVertex& b, const GlVertex& c) {
+  const GLdouble x = c.window.x, y = c.window.y;
+  return roundToFloat(GLfloat((a.window.x - x) * (b.window.y - y) - (b.window.x - x) * (a.window.y - y)));
+}
 
 // For the renderTriangle slot.
 void __glRenderTriangle(GlContext* gc, GlVertex* a, GlVertex* b, GlVertex* c);
