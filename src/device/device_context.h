@@ -28,7 +28,6 @@ enum GlZelSurfaceFlags : uint32_t {
 enum GlZelNullPipeMask : uint32_t {
   kNullByDepth = 0x2,
   kNullByAlpha = 0x4,
-  kNullByCulling = 0x8,  // triangles only
 };
 
 // The bits of an index into the tables of pipes and renderers.
@@ -76,6 +75,7 @@ using GlZelDmaPost = zel64::Post;
 // All zero while the context has no buffer. Strips take their vertices from the top, so `end` moves too.
 struct GlZelDmaBuffer {
   uint32_t handle;
+  uint32_t words;  // as granted
   uint32_t* start;
   uint32_t* write;
   uint32_t* end;
@@ -96,6 +96,7 @@ struct GlDeviceContext {
   uint32_t surfaceFlags;
   GlColorBuffer* surfaceDrawBuffer;  // the buffer for which the render surface was set
   int deviceLockDepth;
+  bool validateLater;  // a size change that arrives now must only ask for validation
 
   // The results of validation.
   uint32_t hwFlags;

@@ -14,21 +14,19 @@ constexpr char kRegistryKey[] = "SYSTEM\\CurrentControlSet\\Services\\zel64\\Dev
 
 GlZelDeviceInfo __glZelDeviceInfo;
 
-GlZelMemoryType __glZelBufferMemoryType(const void* address) {
+GlZelMemoryType __glZelBufferMemoryType(uintptr_t address) {
   const GlZelDeviceInfo& info = __glZelDeviceInfo;
-  const auto at = reinterpret_cast<uintptr_t>(address);
-  if (at >= info.videoBase && at < info.videoEnd) return GlZelMemoryType::kVideo;
+  if (address >= info.videoBase && address < info.videoEnd) return GlZelMemoryType::kVideo;
   // While the aperture's place is unknown, the low end of the heap must not pass for it.
-  if (info.agpBase != 0 && at >= info.agpBase && at < info.agpEnd) return GlZelMemoryType::kAgp;
+  if (info.agpBase != 0 && address >= info.agpBase && address < info.agpEnd) return GlZelMemoryType::kAgp;
   return GlZelMemoryType::kUnreachable;
 }
 
-std::optional<uint32_t> __glZelChipOrigin(const void* address) {
+std::optional<uint32_t> __glZelChipOrigin(uintptr_t address) {
   const GlZelDeviceInfo& info = __glZelDeviceInfo;
-  const auto at = reinterpret_cast<uintptr_t>(address);
   switch (__glZelBufferMemoryType(address)) {
-    case GlZelMemoryType::kVideo: return at - info.videoBase;
-    case GlZelMemoryType::kAgp: return (at - info.agpBase + info.agpBusBase) | zel64::kOriginInAgp;
+    case GlZelMemoryType::kVideo: return address - info.videoBase;
+    case GlZelMemoryType::kAgp: return (address - info.agpBase + info.agpBusBase) | zel64::kOriginInAgp;
     default: return std::nullopt;
   }
 }

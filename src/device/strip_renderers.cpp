@@ -1,0 +1,142 @@
+// The renderers of line and triangle strips, which write each shared vertex once. A batch that needs
+// clipping, or that no DMA buffer can hold, goes primitive by primitive instead.
+
+#include <algorithm>
+
+#include "device/chip_vertex.h"
+#include "device/dma.h"
+#include "device/renderers.h"
+#include "geometry/draw_vertexes.h"
+#include "geometry/vertex_batch.h"
+#include "raster/triangle.h"
+
+using namespace zel64;
+
+namespace {
+
+// A batch that came without an index list, whose records therefore follow each other in memory.
+struct VertexRun {
+  explicit VertexRun(const GlVertexBatch& batch) : first(batch[0]), count(batch.count()) {}
+
+  GlVertex* begin() const { return first; }
+  GlVertex* end() const { return first + count; }
+
+  bool needsClipping() const {
+    GLuint flags = 0;
+    for (const GlVertex& v : *this) flags |= v.flags;
+    return flags & kClipOrCullBits;
+  }
+
+  GlVertex* first;
+  GLint count;
+};
+
+// Needs of no more than the front colour mean no lighting and no fog, and so nothing to work out.
+GLuint stripNeeds(const GlContext* gc) {
+  const GLuint needs = gc->needs.face[kFrontFace];
+  return needs == kHasFrontColor ? 0 : needs;
+}
+
+void complete(GlContext* gc, GlVertex* v, GLuint needs) {
+  if (~v->flags & needs) gc->procs.validateVertex[vertexSizeCode(v->flags)](gc, v, needs);
+}
+
+void writeLineVertex(LineVertex* out, const GlContext* gc, const GlVertex* v, uint32_t color) {
+  writePosition(out, gc->device, v, v->window.z);
+  out->color = color;
+}
+
+bool postSmoothLines(GlContext* gc, const VertexRun& run) {
+  LineVertex* out = GET_LINE_DMA_DATA_SPACE(gc, run.count);
+  if (!out) return false;
+  const GLuint needs = stripNeeds(gc);
+  for (GlVertex& v : run) {
+    complete(gc, &v, needs);
+    writeLineVertex(out++, gc, &v, __glZelColorWord(v.colors[kFrontFace]));
+  }
+  return true;
+}
+
+// Each segment has the colour of its end, so neighbours cannot share a vertex.
+bool postFlatLines(GlContext* gc, const VertexRun& run) {
+  const GLuint needs = stripNeeds(gc);
+  for (GlVertex* v = run.begin() + 1; v != run.end(); ++v) {
+    LineVertex* out = GET_LINE_DMA_DATA_SPACE(gc, 2);
+    if (!out) break;
+    complete(gc, v, needs);
+    const uint32_t color = __glZelColorWord(v->colors[kFrontFace]);
+    writeLineVertex(&out[0], gc, v - 1, color);
+    writeLineVertex(&out[1], gc, v, color);
+  }
+  return true;
+}
+
+// Culling is the chip's. Triangles without area, which join one strip to the next, are left out here, and
+// with them any vertex that only they use.
+template <bool kTexture>
+bool postTriangles(GlContext* gc, const VertexRun& run) {
+  if (gc->inMode(kModeTwoSided)) return false;
+  uint32_t* list = GET_TRISTRIP_DMA_DATA_SPACE(gc, run.count);
+  if (!list) return false;
+
+  GlDeviceContext& device = gc->device;
+  const GLuint needs = stripNeeds(gc);
+  auto* lowest = reinterpret_cast<TriangleVertex*>(device.dmaBuffer.end);
+  GlVertex* unwritten = run.begin();
+  for (GLint i = 0; i < run.count - 2; ++i) {
+    GlVertex* const v = run.begin() + i;
+    if (signedArea(v[0], v[1], v[2]) == 0) continue;
+
+    for (unwritten = std::max(unwritten, v); unwritten <= v + 2; ++unwritten) {
+      complete(gc, unwritten, needs);
+      writePosition(--lowest, device, unwritten, unwritten->window.z);
+      lowest->color = __glZelColorWord(unwritten->colors[kFrontFace]);
+      if constexpr (kTexture) {
+        writeTexture(lowest, unwritten);
+      } else {
+        lowest->inverseW = unwritten->window.w;
+      }
+    }
+
+    // The triangle's vertices are the last three written. Every other triangle swaps its first two.
+    const uint32_t newest = reinterpret_cast<uintptr_t>(lowest) + device.busDelta;
+    const uint32_t swap = (i & 1) * sizeof(TriangleVertex);
+    *list++ = newest + 2 * sizeof(TriangleVertex) - swap;
+    *list++ = newest + sizeof(TriangleVertex) + swap;
+    *list++ = newest;
+  }
+  device.dmaBuffer.write = list;
+  device.dmaBuffer.end = reinterpret_cast<uint32_t*>(lowest);
+  __glZelDropEmptyPost(gc);
+  return true;
+}
+
+template <GLenum kMode, bool (*kPost)(GlContext*, const VertexRun&)>
+void renderStrip(GlContext* gc, GLint first, GLint count, const GLint* indices) {
+  constexpr auto drawOneByOne = kMode == GL_LINE_STRIP ? __glDrawLineStripBatch : __glDrawTriangleStripBatch;
+  for (GlVertexBatch batch(gc, kMode, first, count, indices); batch.next();) {
+    const VertexRun run(batch);
+    if (indices || run.needsClipping() || !kPost(gc, run)) drawOneByOne(gc, batch);
+  }
+}
+
+constexpr GlDrawVertexesProc __glZelRenderLineStripAGZ = renderStrip<GL_LINE_STRIP, postSmoothLines>;
+constexpr GlDrawVertexesProc __glZelRenderLineStripAZ = renderStrip<GL_LINE_STRIP, postFlatLines>;
+
+}  // namespace
+
+constexpr decltype(LineStripsLookup) LineStripsLookup = [] {
+  std::remove_const_t<decltype(LineStripsLookup)> table{};
+  for (uint32_t index = 0; index < table.size(); ++index) {
+    table[index] = index & kPipeIndexGouraud ? __glZelRenderLineStripAGZ : __glZelRenderLineStripAZ;
+  }
+  return table;
+}();
+
+void __glZelRenderTriStripSmoothGZB(GlContext* gc, GLint first, GLint count, const GLint* indices) {
+  renderStrip<GL_TRIANGLE_STRIP, postTriangles<false>>(gc, first, count, indices);
+}
+
+void __glZelRenderTriStripSmoothTGZB(GlContext* gc, GLint first, GLint count, const GLint* indices) {
+  renderStrip<GL_TRIANGLE_STRIP, postTriangles<true>>(gc, first, count, indices);
+}

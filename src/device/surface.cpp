@@ -1,0 +1,136 @@
+// The render surface, and the device's half of the framebuffer lock. Surfaces do not move while they
+// live, so buffers are really locked only while the render surface is stale.
+
+#include "device/surface.h"
+
+#include "core/framebuffer.h"
+#include "device/device_info.h"
+#include "device/dma.h"
+#include "device/escape.h"
+#include "geometry/viewport.h"
+#include "zel64/registers.h"
+
+using namespace zel64;
+
+namespace {
+
+constexpr uint32_t kRenderSurfaceStale = kSurfaceColorStale | kSurfaceDepthStale;
+
+void submitQuietly(GlContext* gc) {
+  // A context without a drawable finished its posts when it lost it.
+  if (!gc->drawable) return;
+  const QuietDrawableLock lock(gc);
+  __glZelFlushDMA(gc);
+}
+
+}  // namespace
+
+void __glZelUpdateSurfaceInfo(GlContext* gc) {
+  const GlContextModes& modes = gc->modes;
+  GLuint buffers = kFrontBufferBit;
+  if (modes.doubleBuffer) buffers |= kBackBufferBit;
+  if (modes.haveAccum) buffers |= kAccumBufferBit;
+  if (modes.haveDepth) buffers |= kDepthBufferBit;
+  if (modes.haveStencil) buffers |= kStencilBufferBit;
+
+  gc->device.surfaceFlags |= kSurfaceChanged | kRenderSurfaceStale | kSurfaceTextureStale;
+  const BufferLock lock(gc, buffers);
+}
+
+bool __glZelSetRenderSurface(GlContext* gc) {
+  const GlDrawableBuffer& color = *gc->buffers.draw->drawableBuffer;
+  const auto colorOrigin = __glZelChipOrigin(color.base);
+  const auto depthOrigin = gc->modes.haveDepth ? __glZelChipOrigin(gc->depthBuffer.drawableBuffer->base) : 0;
+  if (!colorOrigin || !depthOrigin) return false;
+
+  GlDeviceContext& device = gc->device;
+  device.xOffset = device.yOffset = -kWindowBias;
+  device.triState.raster.colorOrigin = *colorOrigin;
+  device.triState.raster.depthOrigin = *depthOrigin;
+  device.triState.raster.pitch = color.outerWidth;
+  device.stateDirty = true;
+  device.surfaceFlags &= ~(kRenderSurfaceStale | kSurfaceChanged);
+  device.surfaceDrawBuffer = gc->buffers.draw;
+  __glZelSetHWClipping(gc);
+  return true;
+}
+
+bool __glZelRenderSurfaceIsSet(const GlContext* gc) {
+  return gc->buffers.draw == gc->device.surfaceDrawBuffer && !(gc->device.surfaceFlags & kRenderSurfaceStale);
+}
+
+void __glZelSetHWClipping(GlContext* gc) {
+  GlZelRasterState& raster = gc->device.triState.raster;
+  const GlRect box = gc->transform.clipBox.movedBy(-kWindowBias, -kWindowBias);
+  raster.clipColumns = (box.x0 & kClipColumnMask) | ((box.x1 - 1) & kClipColumnMask) << kClipLastColumnShift;
+  raster.clipTop = raster.pitch * box.y0;
+  raster.clipBottom = raster.pitch * (box.y1 - 1);
+  gc->device.stateDirty = true;
+}
+
+void __glZelCheckViewport(GlContext* gc) {
+  __glCheckViewportInsideClipBox(gc);
+  __glZelSetHWClipping(gc);
+}
+
+bool __glZelApplyViewport(GlContext* gc) {
+  gc->drawable->drawableUpdate(gc->drawable);
+  // Callers such as glPopAttrib are in the middle of changing the state.
+  const QuietDrawableLock lock(gc);
+  if (!__glUpdateWindowSize(gc)) return false;
+  __glUpdateViewport(gc);
+  __glZelCheckViewport(gc);
+  return true;
+}
+
+bool __glZelApplyScissor(GlContext* gc) {
+  submitQuietly(gc);
+  return __glZelApplyViewport(gc);
+}
+
+// Taking the lock drops any posts that aim at surfaces which have gone.
+void __glZelFlush(GlContext* gc) {
+  const DrawableLock lock(gc);
+  __glZelFlushDMA(gc);
+}
+
+// The texture manager calls this in the middle of its own work.
+void __glZelWaitIdle(GlContext* gc) {
+  submitQuietly(gc);
+  __glZelEscape(Escape::kWaitIdle);
+}
+
+void __glZelFinish(GlContext* gc) { gc->procs.waitIdle(gc); }
+
+// The surface-lock count is the nesting depth since the lock that really locked the buffers, or 0.
+bool __glZelSLock(GlContext* gc) {
+  GlDeviceContext& device = gc->device;
+  GLubyte& count = gc->buffers.surfaceLockCount;
+  if (device.deviceLockDepth > 0) {
+    if (count > 0) ++count;
+    return true;
+  }
+  if (gc->buffers.draw != device.surfaceDrawBuffer)
+    device.surfaceFlags |= kSurfaceChanged | kRenderSurfaceStale;
+
+  const bool fullScreen = device.surfaceFlags & kSurfaceFullScreen;
+  if (!(device.surfaceFlags & (fullScreen ? kSurfaceChanged : kSurfaceChanged | kRenderSurfaceStale)))
+    return true;
+  ++count;
+  return false;
+}
+
+bool __glZelSUnlock(GlContext* gc) {
+  GLubyte& count = gc->buffers.surfaceLockCount;
+  return count == 0 || --count > 0;
+}
+
+void __glZelLockDevice(GlContext* gc) {
+  GlDeviceContext& device = gc->device;
+  if (++device.deviceLockDepth > 1 || !(device.hwFlags & kHwTriangles)) return;
+  if (device.surfaceFlags & kRenderSurfaceStale) __glZelSetRenderSurface(gc);
+}
+
+void __glZelUnlockDevice(GlContext* gc) {
+  if (gc->device.deviceLockDepth > 0) --gc->device.deviceLockDepth;
+}
