@@ -16,6 +16,9 @@ int screenPitch();
 // Whether the bytes lie wholly inside the screen or inside one live surface.
 bool isAllocatedVideoMemory(const std::byte* start, size_t size);
 
+// Makes the screen's part black, after a change of mode.
+void clearScreenMemory();
+
 // A 32-byte aligned piece of what the screen leaves free, or null.
 std::byte* allocateVideoMemory(size_t size);
 void freeVideoMemory(std::byte* start);

@@ -19,6 +19,14 @@ class MachineLock {
   std::lock_guard<std::recursive_mutex> guard_;
 };
 
+// The one object of its type. It is made at first use and never destroyed, because threads and the driver
+// may still call in while the process exits.
+template <class State>
+State& theOne() {
+  static State& state = *new State();
+  return state;
+}
+
 // The current description; its screen follows display-mode changes.
 Machine& machine();
 
@@ -30,6 +38,17 @@ inline bool plannedToFail(Call call) { return FAILED(plannedResult(call)); }
 // Adds `change` to the number of live things of that kind. `kind` must be a string literal.
 void recordInLedger(std::string_view kind, long change);
 
+// Counts its owner in the ledger for as long as it lives.
+class LedgerEntry {
+ public:
+  explicit LedgerEntry(std::string_view kind) : kind_(kind) { recordInLedger(kind_, 1); }
+  LedgerEntry(const LedgerEntry&) = delete;
+  ~LedgerEntry() { recordInLedger(kind_, -1); }
+
+ private:
+  std::string_view kind_;
+};
+
 // Notes something that would have crashed or hung a real machine; it fails the running test.
 [[gnu::format(printf, 1, 2)]] void reportFault(const char* format, ...);
 
@@ -39,9 +58,5 @@ Result failWith(DWORD error) {
   SetLastError(error);
   return Result{};
 }
-
-// Steps of resetControls() and restart().
-void forgetPlannedFailures();
-void clearLedger();
 
 }  // namespace zelhost
