@@ -40,7 +40,6 @@ struct GlVcacheKey {
   bool cull, cullFromPoint;
   bool lighting;  // The front colour is lit here, rather than by lazy validation.
   bool windowZ;
-  bool alpha;
 
   bool operator==(const GlVcacheKey&) const = default;
 };
