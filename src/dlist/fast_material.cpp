@@ -115,7 +115,7 @@ const GLubyte* ZEL_FASTCALL __glle_FastMaterial(GlContext* gc, const GLubyte* pa
     const FaceChange& face = faces[side];
     GlMaterial& material = gc->state.lighting.materials[side];
     ApplyMatChange(&material, face.values, face.changes);
-    if (face.changes & kMaterialEmission) __glScaleColorf(gc, &material.emission, material.emission.data());
+    if (face.changes & kMaterialEmission) __glScaleColorf(&material.emission, material.emission.data());
     if (face.table) {
       __glRetainSpecLUT(face.table);
       __glSetPowerTable(gc, &gc->light.material[side].specularPower, face.table);
