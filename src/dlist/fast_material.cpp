@@ -52,10 +52,11 @@ void accumulate(GlFastMaterial* merged, GlDlistRecord* record) {
   const GLint count = __glMaterialfv_size(pname);
 
   GLfloat v[4] = {};
-  std::memcpy(v, payload.elements, count * sizeof(GLfloat));
-  for (GLint i = 0; record->opcode == kOpMaterialiv && i < count; ++i) {
-    const double value = payload.elements[i];
-    v[i] = static_cast<GLfloat>(count == 4 ? (2 * value + 1) / UINT32_MAX : value);
+  for (GLint i = 0; i < count; ++i) {
+    const double integer = payload.elements[i];
+    const double converted = count == 4 ? (2 * integer + 1) / UINT32_MAX : integer;
+    v[i] = record->opcode == kOpMaterialfv ? floatFromBits(payload.elements[i])
+                                           : static_cast<GLfloat>(converted);
   }
 
   // The values in every place that they could be meant for.

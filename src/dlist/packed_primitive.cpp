@@ -35,7 +35,7 @@ void fillCache(GlContext* gc, const GlPackedPrimitive* primitive) {
   for (GLint i = 0; i < primitive->vertexCount; ++i, position += 3) {
     // Before the vertex is counted: under colour material this lights the vertices that the cache holds.
     if constexpr (kPackedColors) applyPackedColor(gc, primitive, i);
-    if (cache.count == kVertexBatchSize) cache.flush[primitive->mode](gc, GlFlushKind::kFull);
+    if (cache.count == kVertexBatchSize) __glProcessVertexCacheLock(gc, GlFlushKind::kFull);
 
     GlVertex& v = cache.buffer[cache.count++];
     v.object = {position[0], position[1], position[2], 1.0f};

@@ -105,7 +105,7 @@ void __glGenericPickVcacheProcs(GlContext* gc) {
   table->Vertex3fv = __glim_VertexCache<3>;
   table->Vertex4fv = __glim_VertexCache<4>;
 
-  gc->vertexCache.listProc = __glPickPackedPrimitiveProc(__glNeededVertexAttributes(gc));
+  gc->vertexCache.listProc = DLOProcs[__glNeededVertexAttributes(gc)];
   gc->procs.matValidate = __glMatValidateVcache;
   __glPickVcacheCompileProcs(gc);
 }
