@@ -31,5 +31,16 @@ void __wglError(const char* text);
 // Logs the failure of an entry point and makes it the calling thread's last error.
 void __wglSetSystemError(const char* operation, WglError error);
 
+// The same, for an entry's early return: gives the 0 that all of them fail with.
+inline int refuse(const char* operation, WglError error) {
+  __wglSetSystemError(operation, error);
+  return 0;
+}
+
 // Logs a failed DirectDraw call with the name of its result.
 void __wglDDrawError(const char* message, int32_t result);
+
+inline bool ddrawSucceeded(const char* message, int32_t result) {
+  if (result < 0) __wglDDrawError(message, result);
+  return result >= 0;
+}
