@@ -29,7 +29,8 @@ target_compile_options(test_support PRIVATE ${ZELGL_WARNINGS})
 target_link_libraries(test_support PUBLIC gtest zelhost)
 
 # For the few tests of pieces that no GL call shows directly, such as instruction encodings.
-add_library(driver_internals STATIC $<TARGET_OBJECTS:driver_objects> unbuilt.S)
+# The driver's own gl* entries stay out: they would take the place of the runtime's.
+add_library(driver_internals STATIC "$<FILTER:$<TARGET_OBJECTS:driver_objects>,EXCLUDE,core/entries>" unbuilt.S)
 add_dependencies(driver_internals zelgl)
 
 file(GLOB test_folders CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/tests tests/*)
