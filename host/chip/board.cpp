@@ -72,7 +72,11 @@ void resetControls() {
   board().trace = {};
 }
 
-void powerOff() { board() = freshBoard(); }
+void powerOff() {
+  const ChipSettings settings = board().settings;
+  board() = freshBoard();
+  board().settings = settings;
+}
 
 }  // namespace chip
 

@@ -35,11 +35,11 @@ struct Machine {
   bool operator==(const Machine&) const = default;
 };
 
-// Unloads the driver, discards every window, block, handle and registry value, and puts all the
-// controls back. Faults stay until they are taken. No other thread may be using the stand-in.
+// Unloads the driver, and discards every window, block, handle and registry value. The controls
+// stay as they are, and faults until they are taken. No other thread may be using the stand-in.
 void restart(const Machine& machine);
 
-// Puts back the controls alone: planned failures, call counts, the video-memory limit, surface
+// Puts the controls back: planned failures, call counts, the video-memory limit, surface
 // alignment, the debugger output, and the chip's settings and counters.
 void resetControls();
 

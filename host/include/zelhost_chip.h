@@ -1,5 +1,5 @@
 // What tests and benchmarks can do to the display driver and its chip: change what it offers, make it
-// refuse, and see what it was sent. resetControls() and restart() put all of this back.
+// refuse, and see what it was sent. resetControls() puts all of this back.
 #pragma once
 
 #include <zelhost.h>

@@ -71,7 +71,6 @@ void restart(const Machine& description) {
   discardFiles();
   discardRegistry();
   clearLedger();
-  resetControls();
   powerOn(description);
 }
 

@@ -81,6 +81,7 @@ void GlTest::boot(const Platform& platform) {
 void GlTest::restart(const Platform& platform) {
   closeAll();
   startMachine(platform);
+  zelhost::resetControls();
   booted_ = true;
 }
 

@@ -69,8 +69,8 @@ class GlTest : public testing::Test {
   // the last one; a test that never asks gets the default platform.
   void boot(const Platform& platform);
 
-  // Closes everything and starts the platform afresh, with the driver not yet loaded: the moment to plan a
-  // failure or to set up the chip. The next open(), addWindow() or addBitmap() loads it.
+  // Closes everything and starts the platform and the controls afresh, with the driver not yet loaded: the
+  // moment to plan a failure or to set up the chip. The next open(), addWindow() or addBitmap() loads it.
   void restart(const Platform& platform = {});
 
   // Closes everything, then opens the window that the functions below speak of. See TestTarget for its state.
