@@ -1,0 +1,180 @@
+// Lines: the diamond-exit rule, width, stipple, the direct stores and antialiasing.
+#include <random>
+
+#include "raster/raster_test.h"
+
+namespace {
+
+using Lines = RasterTest;
+
+// Whether the segment enters the pixel's diamond and does not end in it.
+bool exitsDiamond(const Point& a, const Point& b, int x, int y) {
+  const auto distance = [&](double t) {
+    t = std::clamp(t, 0.0, 1.0);
+    return fabs(a.x + t * (b.x - a.x) - x - 0.5) + fabs(a.y + t * (b.y - a.y) - y - 0.5);
+  };
+  const double nearest =
+      std::min(distance((x + 0.5 - a.x) / (b.x - a.x)), distance((y + 0.5 - a.y) / (b.y - a.y)));
+  return nearest < 0.5 && distance(1) > 0.5;
+}
+
+TEST_F(Lines, DrawThePixelsWhoseDiamondsTheyLeave) {
+  open({}, 16, 16);
+  const Point centre = {7.3, 8.6};
+  for (int step = 0; step < 24; ++step) {
+    const double angle = 0.11 + step * M_PI / 12, length = 0.3 + step % 5 * 1.6;
+    const Point end = {centre.x + length * cos(angle), centre.y + length * sin(angle)};
+    for (const auto& [a, b] : {std::pair{centre, end}, {end, centre}}) {
+      clearTo(kBlack);
+      draw(GL_LINES, {a, b});
+      const Image expected =
+          imageOf(16, 16, [&](int x, int y) { return exitsDiamond(a, b, x, y) ? kWhite : kBlack; });
+      EXPECT_EQ(image().coverage(), expected.coverage()) << "step " << step;
+    }
+  }
+}
+
+TEST_F(Lines, DiagonalsCarryAtEveryStepAndAreScissored) {
+  open({}, 6, 6);
+  scissor(1, 0, 5, 4);
+  draw(GL_LINES, {{0.5, 0.5}, {5.5, 5.5}, {5.5, 0.5}, {0.5, 5.5}, {3.5, 0.5}, {3.5, 0.5}});
+  EXPECT_EQ(image().coverage(), (Rows{"......", "......", "..##..", "..##..", ".#..#.", ".....#"}));
+}
+
+TEST_F(Lines, WideOnesAreParallelRunsEachTestedByItself) {
+  open({}, 8, 7);
+  glLineWidth(3);
+  // The first run misses the scissor box altogether, and the others in part.
+  scissor(2, 2, 6, 5);
+  glEnable(GL_LINE_STIPPLE);
+  glLineStipple(1, 0xFFF7);
+  draw(GL_LINES, {{0.5, 2.5}, {5.5, 2.5}});
+  glDisable(GL_LINE_STIPPLE);
+  draw(GL_LINES, {{6.5, 6.5}, {6.5, 4.5}});
+  EXPECT_EQ(image().coverage(),
+            (Rows{".....###", ".....###", "........", "..#.#...", "..#.#...", "........", "........"}));
+
+  glLineWidth(4000);
+  draw(GL_LINES, {{0.5, 0.5}, {7.5, 6.5}});
+  EXPECT_EQ(image().count(kWhite), 5 * 5 + 2);
+}
+
+TEST_F(Lines, StippleContinuesAlongAStripAndRestartsWithEachSeparateLine) {
+  open({}, 13, 2);
+  glEnable(GL_LINE_STIPPLE);
+  glLineStipple(2, 0b1011'0101);
+  draw(GL_LINE_STRIP, {{0.5, 1.5}, {3.5, 1.5}, {12.5, 1.5}});
+  draw(GL_LINES, {{0.5, 0.5}, {3.5, 0.5}, {3.5, 0.5}, {12.5, 0.5}});
+  EXPECT_EQ(image().coverage(), (Rows{"##..##..####.", "##.##..##..#."}));
+}
+
+// Blending with (GL_ONE, GL_ZERO) changes no colour, and an index logic op of GL_COPY no index, but both
+// keep a line from the direct stores.
+TEST_F(Lines, DirectStoresAgreeWithTheFragmentStore) {
+  for (const bool index : {false, true}) {
+    useScreen(index ? 8 : 16);
+    open({.doubleBuffer = true, .stencil = 8, .colorIndex = index}, 24, 8);
+    glEnable(GL_STENCIL_TEST);  // Keeps the lines from the chip.
+    for (int variant = 0; variant < 16; ++variant) {
+      (variant & 1 ? glEnable : glDisable)(GL_DITHER);
+      (variant & 2 ? glEnable : glDisable)(GL_LINE_STIPPLE);
+      (variant & 4 ? glEnable : glDisable)(GL_LINE_SMOOTH);
+      glShadeModel(variant & 8 ? GL_SMOOTH : GL_FLAT);
+      glLineStipple(1, 0x5BE6);
+      const auto render = [&](bool direct) {
+        (direct ? glDisable : glEnable)(index ? GL_INDEX_LOGIC_OP : GL_BLEND);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBegin(GL_LINES);
+        glColor3f(1, 0.13f, 0);
+        glIndexf(17.3f);
+        glVertex2f(22.2f, 1.3f);
+        glColor3f(0.21f, 0.9f, 0.57f);
+        glIndexf(90.6f);
+        glVertex2f(1.4f, 6.1f);
+        glEnd();
+        window().present();
+        return zelhost::readScreenValues(window().screenRect());
+      };
+      const std::vector<uint32_t> direct = render(true);
+      EXPECT_EQ(direct, render(false)) << "index " << index << ", variant " << variant;
+      EXPECT_LT(std::ranges::count(direct, 0u), 24 * 8 - 8);
+    }
+  }
+}
+
+TEST_F(Lines, ExtrapolatedColorsAndDepthsStayInRange) {
+  open({.depth = 16}, 40, 4);
+  glEnable(GL_DEPTH_TEST);
+  // The first pixel's centre lies before the start, where z would be negative.
+  draw(GL_LINES, {{0.9, 0.5, 0}, {39.5, 0.5, 0.9}});
+  EXPECT_EQ(image().count(kWhite), 39);
+  EXPECT_EQ(depthAt(0, 0), 0);
+
+  // More than half the depth range goes by in one step.
+  draw(GL_LINES, {{0.5, 1.5, 0.1}, {2.05, 1.5, 0.95}});
+  EXPECT_NEAR(depthAt(1, 1), 0.1 + 0.85 / 1.55, 1e-3);
+
+  glEnable(GL_LINE_SMOOTH);
+  glBegin(GL_LINES);
+  setColor(kRed);
+  glVertex2f(10.2f, 3);
+  setColor(kGreen);
+  glVertex2f(11.7f, 3);
+  glEnd();
+  const Image actual = image();
+  EXPECT_COLOR(actual.at(12, 2), kGreen);
+  for (int x = 9; x < 14; ++x) EXPECT_EQ(actual.at(x, 2).b, 0);
+}
+
+TEST_F(Lines, SmoothOnesSpreadTheirWidthOverTheRowsTheyStraddle) {
+  TestBitmap& bitmap = addBitmap({}, 16, 16);
+  glEnable(GL_LINE_SMOOTH);
+  blend(GL_SRC_ALPHA, GL_ONE);
+  draw(GL_LINES, {{2.5, 2}, {12.5, 2}, {12.5, 5.5}, {2.5, 5.5}, {14.25, 2.5}, {14.25, 9.5}, {3, 3}, {3, 3}});
+  glEnable(GL_LINE_STIPPLE);
+  glLineStipple(1, 0x5555);
+  draw(GL_LINE_STRIP, {{2.5, 12}, {5.5, 12}, {8.5, 12}});
+
+  Image expected(16, 16);
+  expected.fill(3, 2, 10, 1, kWhite).fill(3, 5, 10, 2, gray(0.5));
+  expected.fill(14, 3, 1, 7, gray(0.75)).fill(15, 3, 1, 7, gray(0.25));
+  for (const int x : {3, 5, 7}) expected.at(x, 12) = kWhite;
+  EXPECT_IMAGE(bitmap.image(), expected, 1);
+
+  // In any direction the coverage adds up to about the area.
+  glDisable(GL_LINE_STIPPLE);
+  glLineWidth(2.5f);
+  for (double angle = 0.2; angle < 2 * M_PI; angle += 0.7) {
+    clearTo(kBlack);
+    draw(GL_LINES, {{8 - 5 * cos(angle), 8 - 5 * sin(angle)}, {8 + 5 * cos(angle), 8 + 5 * sin(angle)}});
+    const Image actual = bitmap.image();
+    double sum = 0;
+    for (int i = 0; i < 256; ++i) sum += actual.at(i % 16, i / 16).r / 255.0;
+    EXPECT_NEAR(sum, 25, 1) << angle;
+  }
+}
+
+TEST_F(Lines, LongerThanASpanGoThroughInPieces) {
+  useScreen(32, 2200);
+  open({.accum = true}, 2100, 3);
+  glViewport(0, 0, 2048, 3);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glEnable(GL_LINE_SMOOTH);
+  blend(GL_SRC_ALPHA, GL_ZERO);
+  glLineWidth(10);
+  glBegin(GL_LINES);
+  setColor(kRed);
+  glVertex2f(-1, 0);
+  setColor(kBlue);
+  glVertex2f(1, 0);
+  glEnd();
+  EXPECT_COLOR(pixel(2047, 1), kBlue, 1);
+  EXPECT_COLOR(pixel(2048, 1), Color::fromUnit(0, 0, 0.5), 1);
+
+  glAccum(GL_LOAD, 1);
+  glAccum(GL_RETURN, 2);
+  EXPECT_COLOR(pixel(2048, 1), kBlue, 2);
+}
+
+}  // namespace
