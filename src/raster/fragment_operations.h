@@ -13,7 +13,8 @@ inline bool passesAlphaTest(const GlContext* gc, GLfloat alpha) {
 // The pattern for a biased row, with bit 31 at biased column 0. It hangs from the window's lower left
 // corner, whichever way the drawable's rows run and wherever the window lies in its buffers.
 inline GLuint polygonStippleRow(const GlContext* gc, GLint y) {
-  const GLuint row = gc->window.yInverted ? gc->window.height + kWindowBias - 1 - y : y;
+  const GLint inWindow = y - gc->window.biasedY;
+  const GLuint row = gc->window.yInverted ? gc->window.height - 1 - inWindow : inWindow;
   return std::rotr(gc->polygon.stipple[row % kPolygonStippleSize], gc->window.biasedX);
 }
 

@@ -10,6 +10,7 @@
 #include "fastraster/pick.h"
 #include "geometry/primitive_assembly.h"
 #include "geometry/select_feedback.h"
+#include "geometry/vertex_validation.h"
 #include "raster/raster_vertex.h"
 #include "raster/render_traps.h"
 
@@ -19,10 +20,6 @@ namespace {
 constexpr GLuint kLightingNeeds = kHasFrontColor | kHasBackColor | kHasNormal | kHasEye;
 
 GlFace faceOf(const GlContext* gc, GLfloat area) { return gc->polygon.faceBySign[hasSignBit(area) ? 0 : 1]; }
-
-void complete(GlContext* gc, GlVertex* vertex, GLuint needs) {
-  if (~vertex->flags & needs) gc->procs.validateVertex[vertexSizeCode(vertex->flags)](gc, vertex, needs);
-}
 
 // Completes a triangle's vertices and points their colours at the visible face's for the length of a scope.
 template <bool kSmooth>
@@ -34,11 +31,11 @@ class ShadedTriangle {
     const GLuint faceNeeds = gc->needs.face[lit];
     if constexpr (!kSmooth) {
       provoking_->color = &provoking_->colors[lit];
-      complete(gc, provoking_, faceNeeds & kLightingNeeds);
+      validateVertex(gc, provoking_, faceNeeds & kLightingNeeds);
     }
     for (GlVertex* vertex : corners_) {
       vertex->color = kSmooth ? &vertex->colors[lit] : provoking_->color;
-      complete(gc, vertex, kSmooth ? gc->needs.base | faceNeeds : gc->needs.base);
+      validateVertex(gc, vertex, kSmooth ? gc->needs.base | faceNeeds : gc->needs.base);
     }
   }
   ShadedTriangle(const ShadedTriangle&) = delete;
