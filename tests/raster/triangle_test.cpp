@@ -90,7 +90,7 @@ TEST_F(Triangles, FacingDecidesCullingAndPolygonMode) {
     glFrontFace(c.frontFace);
     (c.cullFace ? glEnable : glDisable)(GL_CULL_FACE);
     if (c.cullFace) glCullFace(c.cullFace);
-    const Point right = {4.9, 1.2}, top = {1.2, 4.9};
+    const Point right = {4.7, 1.2}, top = {1.2, 4.7};
     draw(GL_TRIANGLES, {{1.2, 1.2}, c.counterClockwise ? right : top, c.counterClockwise ? top : right});
     EXPECT_EQ(image().coverage(), c.expected) << "case " << &c - cases;
   }
