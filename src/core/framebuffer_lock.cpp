@@ -12,7 +12,8 @@ void run(LockStep step, GlDrawableBuffer& buffer, GlDrawablePrivate* drawable) {
   if (buffer.*step) (buffer.*step)(&buffer, drawable);
 }
 
-// Each of these three runs a step on one set of buffers.
+// Each of these runs a step on one set of buffers. Taking the drawable's lock may deliver a change of the
+// buffers, and with it a new buffer pick, so the render locks look at that pick only afterwards.
 
 struct NamedBuffers {
   GLuint bits;
@@ -27,8 +28,10 @@ struct NamedBuffers {
   }
 };
 
+void renderBuffers(GlContext* gc, LockStep step) { NamedBuffers{gc->buffers.renderFlags}(gc, step); }
+
 void colorBuffer(GlContext* gc, LockStep step) {
-  run(step, *gc->buffers.render->drawableBuffer, gc->drawable);
+  if (gc->buffers.render) run(step, *gc->buffers.render->drawableBuffer, gc->drawable);
 }
 
 void colorAndDepthBuffers(GlContext* gc, LockStep step) {
@@ -58,8 +61,8 @@ void unlock(GlContext* gc, Buffers buffers) {
 void __glLockBuffers(GlContext* gc, GLuint bufferBits) { lock(gc, NamedBuffers{bufferBits}); }
 void __glUnlockBuffers(GlContext* gc, GLuint bufferBits) { unlock(gc, NamedBuffers{bufferBits}); }
 
-void __glLockRenderBuffers(GlContext* gc) { __glLockBuffers(gc, gc->buffers.renderFlags); }
-void __glUnlockRenderBuffers(GlContext* gc) { __glUnlockBuffers(gc, gc->buffers.renderFlags); }
+void __glLockRenderBuffers(GlContext* gc) { lock(gc, renderBuffers); }
+void __glUnlockRenderBuffers(GlContext* gc) { unlock(gc, renderBuffers); }
 
 void __glLockColorBuffer(GlContext* gc) { lock(gc, colorBuffer); }
 void __glUnlockColorBuffer(GlContext* gc) { unlock(gc, colorBuffer); }
