@@ -3,15 +3,21 @@
 file(GLOB_RECURSE driver_sources CONFIGURE_DEPENDS src/*.cpp)
 separate_arguments(processor_flags UNIX_COMMAND "${ZELGL_DRIVER_FLAGS}")
 
+# Applications and generated code keep the stack aligned to four bytes only. AddressSanitizer's frames need
+# more, so under it each function realigns the stack for itself.
+if(CMAKE_CXX_FLAGS MATCHES -fsanitize=)
+  set(stack_flag $<IF:$<CXX_COMPILER_ID:GNU>,-mincoming-stack-boundary=2,-mstackrealign>)
+else()
+  set(stack_flag $<IF:$<CXX_COMPILER_ID:GNU>,-mpreferred-stack-boundary=2,-mstack-alignment=4>)
+endif()
+
 add_library(driver_objects OBJECT ${driver_sources})
 target_include_directories(driver_objects PRIVATE src)
 target_compile_options(driver_objects PRIVATE
   ${ZELGL_WARNINGS} ${processor_flags}
   -fno-exceptions -fno-rtti -ffp-contract=off -fno-math-errno
   # Entry procedures and generated code address the context, whose buffer records have a base class.
-  -Wno-invalid-offsetof
-  # Applications and generated code keep the stack aligned to four bytes only.
-  $<IF:$<CXX_COMPILER_ID:GNU>,-mpreferred-stack-boundary=2,-mstack-alignment=4>)
+  -Wno-invalid-offsetof ${stack_flag})
 
 set(export_list ${PROJECT_SOURCE_DIR}/src/icd/zelgl.def)
 add_custom_command(OUTPUT unbuilt.S
