@@ -2,11 +2,9 @@
 // count those as counter-clockwise in window coordinates whatever the sign of the zero.
 #pragma once
 
-#include "base/convert.h"
 #include "core/context.h"
+#include "raster/triangle.h"
 
 inline GlFace reportedFace(const GlContext* gc, const GlVertex* a, const GlVertex* b, const GlVertex* c) {
-  const GLfloat area = roundToFloat((a->window.x - c->window.x) * (b->window.y - c->window.y) -
-                                    (b->window.x - c->window.x) * (a->window.y - c->window.y));
-  return gc->polygon.faceBySign[area >= 0];
+  return gc->polygon.faceBySign[signedArea(*a, *b, *c) >= 0];
 }
