@@ -1,5 +1,5 @@
-// Fills by way of memset and memcpy, which know the processor's widest stores. A short pattern is first
-// repeated through a block that stays in the cache.
+// Fills at the speed of memset. A pattern that repeats within a word is stored with the string instruction;
+// any other is first repeated through a block that stays in the cache, and copied from there.
 
 #include "raster/memory_fill.h"
 
@@ -7,44 +7,63 @@
 
 namespace {
 
-// A multiple of every pattern's size, and less than a page of stack.
-constexpr size_t kBlockBytes = 3072;
+// A multiple of every pattern's size.
+constexpr size_t kBlockBytes = 12 * 1024;
+
+struct Rows {
+  GLubyte* first;
+  size_t bytes;
+  GLint count;
+  ptrdiff_t stride;
+
+  GLubyte* operator[](GLint row) const { return first + row * stride; }
+};
 
 constexpr size_t smaller(size_t a, size_t b) { return a < b ? a : b; }
 
-bool allBytesEqual(const GLubyte* bytes, size_t count) {
-  return std::memcmp(bytes, bytes + 1, count - 1) == 0;
-}
-
-void repeatPattern(GLubyte* block, size_t blockBytes, const GLubyte* pattern, size_t patternBytes) {
+void repeatPattern(void* block, size_t blockBytes, const void* pattern, size_t patternBytes) {
   std::memcpy(block, pattern, patternBytes);
   for (size_t filled = patternBytes; filled < blockBytes; filled *= 2) {
-    std::memcpy(block + filled, block, smaller(filled, blockBytes - filled));
+    std::memcpy(static_cast<GLubyte*>(block) + filled, block, smaller(filled, blockBytes - filled));
+  }
+}
+
+void fillWithByte(const Rows& rows, GLubyte byte) {
+  for (GLint row = 0; row < rows.count; ++row) std::memset(rows[row], byte, rows.bytes);
+}
+
+void fillWithWord(const Rows& rows, const void* pattern, size_t patternBytes) {
+  GLuint word;
+  repeatPattern(&word, sizeof word, pattern, patternBytes);
+  for (GLint row = 0; row < rows.count; ++row) {
+    GLubyte* next = rows[row];
+    size_t words = rows.bytes / sizeof word;
+    asm volatile("rep stosl" : "+D"(next), "+c"(words) : "a"(word) : "memory");
+    std::memcpy(next, &word, rows.bytes % sizeof word);
+  }
+}
+
+void fillFromBlock(const Rows& rows, const void* pattern, size_t patternBytes) {
+  alignas(64) GLubyte block[kBlockBytes];
+  repeatPattern(block, smaller(rows.bytes, kBlockBytes), pattern, patternBytes);
+  for (GLint row = 0; row < rows.count; ++row) {
+    for (size_t done = 0; done < rows.bytes; done += kBlockBytes) {
+      std::memcpy(rows[row] + done, block, smaller(rows.bytes - done, kBlockBytes));
+    }
   }
 }
 
 }  // namespace
 
-void fillRows(GLubyte* first, size_t rowBytes, GLint rows, ptrdiff_t stride, const void* pattern,
+void fillRows(GLubyte* first, size_t rowBytes, GLint rowCount, ptrdiff_t stride, const void* pattern,
               size_t patternBytes) {
-  if (stride == ptrdiff_t(rowBytes) && rowBytes % patternBytes == 0) {
-    rowBytes *= rows;
-    rows = 1;
-  }
+  const bool oneRun = stride == ptrdiff_t(rowBytes) && rowBytes % patternBytes == 0;
+  const Rows rows = oneRun ? Rows{first, rowBytes * rowCount, 1, 0} : Rows{first, rowBytes, rowCount, stride};
 
   const auto* bytes = static_cast<const GLubyte*>(pattern);
-  if (allBytesEqual(bytes, patternBytes)) {
-    for (GLint row = 0; row < rows; ++row) std::memset(first + row * stride, bytes[0], rowBytes);
-    return;
-  }
-
-  alignas(4) GLubyte block[kBlockBytes];
-  repeatPattern(block, smaller(rowBytes, kBlockBytes), bytes, patternBytes);
-  for (GLint row = 0; row < rows; ++row) {
-    for (size_t done = 0; done < rowBytes; done += kBlockBytes) {
-      std::memcpy(first + row * stride + done, block, smaller(rowBytes - done, kBlockBytes));
-    }
-  }
+  if (std::memcmp(bytes, bytes + 1, patternBytes - 1) == 0) return fillWithByte(rows, bytes[0]);
+  if (sizeof(GLuint) % patternBytes == 0) return fillWithWord(rows, pattern, patternBytes);
+  fillFromBlock(rows, pattern, patternBytes);
 }
 
 void fillElements(const GlBufferHeader& buffer, const GlRect& rect, const void* value) {

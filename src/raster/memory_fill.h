@@ -6,8 +6,8 @@
 
 #include "raster/buffers.h"
 
-// Repeats a pattern of 1, 2, 3, 4 or 8 bytes along each of `rows` rows that start `stride` bytes apart.
-void fillRows(GLubyte* first, size_t rowBytes, GLint rows, ptrdiff_t stride, const void* pattern,
+// Repeats a pattern of 1, 2, 3, 4 or 8 bytes along each of `rowCount` rows that start `stride` bytes apart.
+void fillRows(GLubyte* first, size_t rowBytes, GLint rowCount, ptrdiff_t stride, const void* pattern,
               size_t patternBytes);
 
 // Gives every element of a rectangle the same value, of the buffer's element size.
