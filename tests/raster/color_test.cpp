@@ -23,7 +23,7 @@ struct Screen {
 
 class ColorFormats : public RasterTest, public testing::WithParamInterface<Screen> {
  protected:
-  ColorFormats() { useScreen(GetParam().depth); }
+  ColorFormats() : RasterTest(GetParam().depth) {}
 
   template <class Function>
   void expectValues(int width, int height, Function valueAt) {

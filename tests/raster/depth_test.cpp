@@ -6,7 +6,7 @@ namespace {
 class Depth : public RasterTest {
  protected:
   // Wider depth words than the screen's pixels get no hardware fill, which would keep epochs from counting.
-  Depth() { useScreen(16); }
+  Depth() : RasterTest(16) {}
 
   void openWithDepth(int bits, int width, int height) {
     open({.depth = bits}, width, height);

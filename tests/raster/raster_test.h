@@ -17,7 +17,7 @@ using Rows = std::vector<std::string>;
 
 class RasterTest : public GlTest {
  protected:
-  RasterTest() { useScreen(32); }
+  explicit RasterTest(int screenDepth = 32) { useScreen(screenDepth); }
 
   void useScreen(int depth, int width = 256) {
     boot({.screenDepth = depth, .screenWidth = width, .environment = {{"__GL_DISABLE_FASTPATH", "1"}}});
