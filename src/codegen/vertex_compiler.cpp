@@ -29,7 +29,7 @@ void describeArrays(const GlContext* gc, GLuint selector, GlVcacheKey* key) {
   const GlVertexArrayState& arrays = gc->vertexArray.client;
   const auto source = [&](bool needed, GLuint arrayBit, const GlVertexArray& array, GLint size) {
     if (!needed) return GlAttributeSource{};
-    if (!(arrays.enables & arrayBit)) return GlAttributeSource{GlAttributeSource::kCurrent, 0, 0};
+    if (!(gc->vertexArray.arraysRead & arrayBit)) return GlAttributeSource{GlAttributeSource::kCurrent, 0, 0};
     return GlAttributeSource{array.type, size, array.stride};
   };
 
