@@ -109,7 +109,8 @@ TEST_F(EvaluatorTest, MeshesVisitTheirGridsInOrder) {
   EXPECT_EQ(mesh(GL_LINE, 0, 1, 0, 1),
             (GridPoints{{10, 4}, {10, 2}, {10, 2}, {15, 2}, {10, 4}, {15, 4}, {15, 4}, {15, 2}}));
   for (GLenum mode : {GL_POINT, GL_LINE, GL_FILL}) EXPECT_EQ(mesh(mode, 1, 0, 0, 2), GridPoints{});
-  EXPECT_EQ(mesh(GL_FILL, INT32_MAX - 1, INT32_MAX, INT32_MIN, INT32_MIN + 1), GridPoints{});
+  glMapGrid2f(1, 5, 5, 1, 7, 7);
+  EXPECT_EQ(mesh(GL_FILL, INT32_MAX - 1, INT32_MAX, INT32_MIN, INT32_MIN + 1), GridPoints(6, {5, 7}));
 
   const GLfloat diagonal[] = {0, 0, 0, 32, 32, 0};
   glMap1f(GL_MAP1_VERTEX_3, 0, 32, 3, 2, diagonal);
