@@ -27,23 +27,38 @@ void __glMultiplyMatrix(GlContext* gc, GlMatrix* current, const GlMatrix* applie
   __glPickMatrixType(current, applied, current);
 }
 
-// The next two read only the three elements of `applied` that their commands set.
+// The elements that glScale and glTranslate give. The next two procedures read no others of `applied`.
+constexpr int kDiagonal[3] = {0, 5, 10};
+constexpr int kTranslation[3] = {12, 13, 14};
+
 void __glScaleMatrix(GlContext*, GlMatrix* current, const GlMatrix* applied) {
   for (int row = 0; row < 4; ++row) {
-    current->m[row] *= applied->m[0];
-    current->m[4 + row] *= applied->m[5];
-    current->m[8 + row] *= applied->m[10];
+    current->m[row] *= applied->m[kDiagonal[0]];
+    current->m[4 + row] *= applied->m[kDiagonal[1]];
+    current->m[8 + row] *= applied->m[kDiagonal[2]];
   }
   __glPickMatrixType(current, applied, current);
 }
 
 void __glTranslateMatrix(GlContext*, GlMatrix* current, const GlMatrix* applied) {
-  const GLfloat* offset = applied->m + 12;
+  const GLfloat* offset = &applied->m[kTranslation[0]];
   GLfloat* m = current->m;
   for (int row = 0; row < 4; ++row) {
     m[12 + row] += offset[0] * m[row] + offset[1] * m[4 + row] + offset[2] * m[8 + row];
   }
   __glPickMatrixType(current, applied, current);
+}
+
+template <const int (&kElements)[3]>
+void applyInPlace(GlMatrixMultiplyProc multiply, GLfloat x, GLfloat y, GLfloat z) {
+  GlContext* gc = contextOutsideBegin();
+  if (!gc) return;
+  GlMatrix matrix;
+  matrix.m[kElements[0]] = x;
+  matrix.m[kElements[1]] = y;
+  matrix.m[kElements[2]] = z;
+  matrix.type = kMatrix2DNonRotating;
+  __glDoMultMatrix(gc, &matrix, multiply);
 }
 
 template <class T>
@@ -117,25 +132,11 @@ void APIENTRY __glim_Rotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
 }
 
 void APIENTRY __glim_Scalef(GLfloat x, GLfloat y, GLfloat z) {
-  GlContext* gc = contextOutsideBegin();
-  if (!gc) return;
-  GlMatrix matrix;
-  matrix.m[0] = x;
-  matrix.m[5] = y;
-  matrix.m[10] = z;
-  matrix.type = kMatrix2DNonRotating;
-  __glDoMultMatrix(gc, &matrix, __glScaleMatrix);
+  applyInPlace<kDiagonal>(__glScaleMatrix, x, y, z);
 }
 
 void APIENTRY __glim_Translatef(GLfloat x, GLfloat y, GLfloat z) {
-  GlContext* gc = contextOutsideBegin();
-  if (!gc) return;
-  GlMatrix matrix;
-  matrix.m[12] = x;
-  matrix.m[13] = y;
-  matrix.m[14] = z;
-  matrix.type = kMatrix2DNonRotating;
-  __glDoMultMatrix(gc, &matrix, __glTranslateMatrix);
+  applyInPlace<kTranslation>(__glTranslateMatrix, x, y, z);
 }
 
 void APIENTRY __glim_Rotated(GLdouble angle, GLdouble x, GLdouble y, GLdouble z) {

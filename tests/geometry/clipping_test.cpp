@@ -175,25 +175,28 @@ INSTANTIATE_TEST_SUITE_P(VertexCache, ClippingTest, testing::Values("1", "0"));
 using VisibleRectanglesTest = GlTest;
 
 TEST_F(VisibleRectanglesTest, PiecesFillWhatIsVisibleOnceAndNothingElse) {
-  TestWindow& below = open();
+  // Translucent, so that a pixel drawn twice shows.
   const auto draw = [&] {
     glClear(GL_COLOR_BUFFER_BIT);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE);
-    drawWithGradients(GL_QUADS, {{0, 0}, {32, 0}, {32, 32}, {0, 32}});
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    drawWithGradients(GL_TRIANGLE_FAN,
+                      {{7, 21}, {0, 0}, {13, 0}, {32, 0}, {32, 11}, {32, 32}, {0, 32}, {0, 0}});
     return image();
   };
-  Image expected = draw();
+  for (const DWORD onChip : {0, 1}) {
+    boot({.registry = {{kDeviceKey, "User3D.ForcePrimaryPitch", onChip}}});
+    TestWindow& below = open();
+    Image expected = draw();
 
-  const RECT rect = below.screenRect();
-  addWindow(
-      {},
-      {.width = 9, .height = 7, .x = static_cast<int>(rect.left) + 10, .y = static_cast<int>(rect.top) + 12});
-  glClearColor(0, 0, 1, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  glFinish();
-  below.makeCurrent();
-  EXPECT_IMAGE(draw(), expected.fill(10, 32 - 12 - 7, 9, 7, kBlue), 1);
+    const Placement place;
+    addWindow({}, {.width = 9, .height = 7, .x = place.x + 10, .y = place.y + 12});
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glFinish();
+    below.makeCurrent();
+    EXPECT_IMAGE(draw(), expected.fill(10, 32 - 12 - 7, 9, 7, kBlue), 1) << onChip;
+  }
 }
 
 }  // namespace
