@@ -93,7 +93,7 @@ TEST_F(SelectionTest, NameStackErrorsAriseOnlyWhileSelecting) {
 }
 
 TEST_F(SelectionTest, DepthsAreReportedTrueWhicheverWayTheZCountRuns) {
-  open({.doubleBuffer = true, .depth = 24}, 16, 16);
+  addBitmap({.depth = 24}, 16, 16);  // Only a depth buffer in plain memory counts its way round.
   glEnable(GL_DEPTH_TEST);
   glRasterPos3f(1, 1, 0.125f);
   for (int round = 0; round < 6; ++round) {
