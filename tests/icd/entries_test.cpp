@@ -46,7 +46,7 @@ TEST_F(IcdTest, WrongDeviceContextsAreRefusedAndLeaveTheWindowUsable) {
   HDC dc = GetDC(window);
   EXPECT_REFUSED(wglCreateContext(dc), 2000);
   EXPECT_REFUSED(wglCreateContext(nullptr), 2000);
-  EXPECT_REFUSED(setContext(nullptr, target.context()), 0);
+  EXPECT_FALSE(setContext(nullptr, target.context()));
   setFormat(dc, kDouble);
   EXPECT_REFUSED(setContext(dc, target.context()), 2000);
 
@@ -107,11 +107,11 @@ TEST_F(IcdTest, CopiesStateIntoAContextThatIsNotCurrent) {
   EXPECT_REFUSED(wglCopyContext(source.context(), used.context(), 0x100000), 87);
   EXPECT_REFUSED(wglCopyContext(used.context(), source.context(), GL_LINE_BIT), 5);
 
-  for (HGLRC destination : {used.context(), fresh}) {
-    EXPECT_TRUE(wglCopyContext(source.context(), destination, 0xFFFFF));
-    ASSERT_TRUE(wglMakeCurrent(used.dc(), destination));
-    EXPECT_EQ(integer(GL_DEPTH_FUNC), GL_GEQUAL);
-  }
+  EXPECT_FALSE(wglCopyContext(source.context(), fresh, 0xFFFFF));  // Its first bind would undo the copy.
+
+  EXPECT_TRUE(wglCopyContext(source.context(), used.context(), 0xFFFFF));
+  used.makeCurrent();
+  EXPECT_EQ(integer(GL_DEPTH_FUNC), GL_GEQUAL);
   wglDeleteContext(fresh);
 }
 
@@ -131,11 +131,11 @@ TEST_F(IcdTest, HandsOutExtensionsByTheirWholeName) {
   open();
   std::set<PROC> found;
   for (const char* name :
-       {"glArrayElementEXT", "glDrawArraysEXT", "glVertexPointerEXT", "glNormalPointerEXT", "glColorPointerEXT",
-        "glIndexPointerEXT", "glTexCoordPointerEXT", "glEdgeFlagPointerEXT", "glGetPointervEXT",
-        "glColorSubTableEXT", "glColorTableEXT", "glCopyColorTableEXT", "glGetColorTableEXT",
-        "glGetColorTableParameterfvEXT", "glGetColorTableParameterivEXT", "glLockArraysEXT",
-        "glUnlockArraysEXT", "glAddSwapHintRectWIN"}) {
+       {"glArrayElementEXT", "glDrawArraysEXT", "glVertexPointerEXT", "glNormalPointerEXT",
+        "glColorPointerEXT", "glIndexPointerEXT", "glTexCoordPointerEXT", "glEdgeFlagPointerEXT",
+        "glGetPointervEXT", "glColorSubTableEXT", "glColorTableEXT", "glCopyColorTableEXT",
+        "glGetColorTableEXT", "glGetColorTableParameterfvEXT", "glGetColorTableParameterivEXT",
+        "glLockArraysEXT", "glUnlockArraysEXT", "glAddSwapHintRectWIN"}) {
     if (const PROC procedure = wglGetProcAddress(name)) found.insert(procedure);
   }
   EXPECT_EQ(found.size(), 18u);

@@ -15,12 +15,12 @@ using zelhost::stopFailing;
 #define DRIVER(entry) reinterpret_cast<decltype(&entry)>(zelhost::driverExport(#entry))
 
 // The call must fail and leave this code as the last error; 0 for one that sets none.
-#define EXPECT_REFUSED(call, code)                                   \
-  do {                                                               \
-    SetLastError(0);                                                 \
-    EXPECT_FALSE(call);                                              \
-    EXPECT_EQ(GetLastError(), (code) ? 0xC0070000 | (code) : 0ul);   \
-    EXPECT_EQ(zelhost::locksHeld(), 0);                              \
+#define EXPECT_REFUSED(call, code)                                 \
+  do {                                                             \
+    SetLastError(0);                                               \
+    EXPECT_FALSE(call);                                            \
+    EXPECT_EQ(GetLastError(), (code) ? 0xC0070000 | (code) : 0ul); \
+    EXPECT_EQ(zelhost::locksHeld(), 0);                            \
   } while (false)
 
 inline constexpr Format kSingle = {.depth = 16, .stencil = 8};
@@ -68,7 +68,9 @@ inline void drawScene(int width, int height) {
 }
 
 inline Image scene(int width, int height) {
-  return Image(width, height, kBlue).fill(2, 3, width, height, kGreen).fill(0, 0, width / 2, height / 2, kRed);
+  return Image(width, height, kBlue)
+      .fill(2, 3, width, height, kGreen)
+      .fill(0, 0, width / 2, height / 2, kRed);
 }
 
 // Compares the whole screen with what it showed before, so that a stray pixel anywhere is seen.
@@ -92,7 +94,9 @@ class ScreenWatch {
   testing::AssertionResult matches() const { return sameImage(read(), expected_); }
 
  private:
-  static Image read() { return readScreen({0, 0, zelhost::displayMode().width, zelhost::displayMode().height}); }
+  static Image read() {
+    return readScreen({0, 0, zelhost::displayMode().width, zelhost::displayMode().height});
+  }
 
   Image expected_;
 };

@@ -194,7 +194,8 @@ TEST_F(IcdTest, ALockThatKeepsFailingIsReportedOnceAndABusyOneIsWaitedFor) {
   const ScreenWatch screen;
   for (int i = 0; i < 3; ++i) drawRect(0, 0, 32, 32, kGreen);
   EXPECT_TRUE(screen.matches());
-  EXPECT_EQ(zelhost::takeDebugOutput(), "WGL Message:WGL: DDraw: LockPrimary: Lock: DDERROR = DDERR_GENERIC\n\n");
+  EXPECT_EQ(zelhost::takeDebugOutput(),
+            "WGL Message:WGL: DDraw: LockPrimary: Lock: DDERROR = DDERR_GENERIC\n\n");
 
   stopFailing(Call::kLock);
   drawRect(0, 0, 32, 32, kGreen);
@@ -203,12 +204,24 @@ TEST_F(IcdTest, ALockThatKeepsFailingIsReportedOnceAndABusyOneIsWaitedFor) {
 
 // Each call fails in turn, once or from then on, throughout a window's life. The fixture sees leaks.
 TEST_F(IcdTest, NoFailingCallCrashesLeaksOrPaintsOutsideTheWindow) {
-  constexpr Call kCalls[] = {Call::kGlobalAlloc,   Call::kGetDC,           Call::kSetProp,
-                             Call::kGetCaps,       Call::kDirectDrawCreate, Call::kSetCooperativeLevel,
-                             Call::kCreateSurface, Call::kCreateClipper,   Call::kLock,
-                             Call::kUnlock,        Call::kBlt,             Call::kRestore,
-                             Call::kSetClipper,    Call::kGetSurfaceDesc,  Call::kSetHWnd,
-                             Call::kGetClipList,   Call::kIsClipListChanged, Call::kDescribePixelFormat};
+  constexpr Call kCalls[] = {Call::kGlobalAlloc,
+                             Call::kGetDC,
+                             Call::kSetProp,
+                             Call::kGetCaps,
+                             Call::kDirectDrawCreate,
+                             Call::kSetCooperativeLevel,
+                             Call::kCreateSurface,
+                             Call::kCreateClipper,
+                             Call::kLock,
+                             Call::kUnlock,
+                             Call::kBlt,
+                             Call::kRestore,
+                             Call::kSetClipper,
+                             Call::kGetSurfaceDesc,
+                             Call::kSetHWnd,
+                             Call::kGetClipList,
+                             Call::kIsClipListChanged,
+                             Call::kDescribePixelFormat};
   boot({.screenWidth = 32, .screenHeight = 24});
   const auto live = [](Call call, const zelhost::Failure& failure) {
     HWND window = createPlainWindow({8, 8, 5, 3});

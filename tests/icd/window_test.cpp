@@ -18,7 +18,7 @@ INSTANTIATE_TEST_SUITE_P(, WindowTest, testing::Values(kSingle, kDouble),
                          [](const auto& test) { return test.param.doubleBuffer ? "Double" : "Single"; });
 
 TEST_P(WindowTest, FollowsMovesAndResizesOnEveryScreen) {
-  constexpr Placement kPlaces[] = {{31, 20, 40, 8}, {33, 21, 40, 8},  {12, 9, 3, 50},   {30, 30, -11, -7},
+  constexpr Placement kPlaces[] = {{31, 20, 40, 8},  {33, 21, 40, 8},  {12, 9, 3, 50},    {30, 30, -11, -7},
                                    {30, 30, 80, 50}, {20, 20, 200, 9}, {110, 70, -5, -2}, {96, 64, 0, 0}};
   for (const int depth : {8, 15, 16, 24, 32}) {
     boot(smallScreen(depth));
@@ -104,7 +104,8 @@ TEST_P(WindowTest, ReadsZeroWhereTheFrontBufferIsOffTheScreen) {
     clearTo(kGreen);
     target.present();
     glReadBuffer(GL_FRONT);
-    EXPECT_IMAGE(readPixels(0, 0, 32, 32), Image(32, 32).fill(-corner.x, corner.y + 32 - 64, 96, 64, kGreen));
+    EXPECT_IMAGE(readPixels(0, 0, 32, 32),
+                 Image(32, 32, {0, 0, 0, 0}).fill(-corner.x, corner.y + 32 - 64, 96, 64, kGreen));
   }
 }
 
@@ -125,6 +126,7 @@ TEST_P(WindowTest, StillFollowsTheWindowAfterARefusedRelease) {
 TEST_P(WindowTest, IsResizedByOneThreadWhileAnotherDraws) {
   TestWindow& target = open(GetParam());
   wglMakeCurrent(nullptr, nullptr);
+  const Image beyond = readScreen({70, 0, 96, 64});
   std::atomic<bool> drawing = true;
   std::thread painter([&] {
     target.makeCurrent();
@@ -142,8 +144,8 @@ TEST_P(WindowTest, IsResizedByOneThreadWhileAnotherDraws) {
   }
   painter.join();
 
-  // No window has ever been to the right of column 53.
-  EXPECT_EQ(readScreen({70, 0, 96, 64}).count(kBlue), 0);
+  // The window has never been this far to the right.
+  EXPECT_IMAGE(readScreen({70, 0, 96, 64}), beyond);
   target.makeCurrent();
   EXPECT_TRUE(showsScene(target));
 }
@@ -189,7 +191,8 @@ TEST_F(IcdTest, ViewsOfThe3dsMaxHostFollowTheirParentsDrag) {
     MoveWindow(parent, 9, 20, 70, 40, FALSE);
     SendMessageA(parent, WM_EXITSIZEMOVE, 0, 0);
     int relayed = 0;
-    for (MSG message; PeekMessageA(&message, nullptr, WM_EXITSIZEMOVE, WM_EXITSIZEMOVE, PM_REMOVE); ++relayed) {
+    for (MSG message; PeekMessageA(&message, nullptr, WM_EXITSIZEMOVE, WM_EXITSIZEMOVE, PM_REMOVE);
+         ++relayed) {
       DispatchMessageA(&message);
     }
     EXPECT_EQ(relayed, follows ? 10 : 0);
