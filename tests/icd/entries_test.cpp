@@ -98,7 +98,7 @@ TEST_F(IcdTest, ANullHandleSilencesTheContextButKeepsIt) {
   EXPECT_EQ(integer(GL_MATRIX_MODE), GL_MODELVIEW);
 }
 
-TEST_F(IcdTest, CopiesStateIntoAContextThatIsNotCurrent) {
+TEST_F(IcdTest, CopiesStateIntoAContextThatHasBeenCurrentButIsNotNow) {
   TestWindow& source = open();
   TestWindow& used = addWindow({}, {});
   HGLRC fresh = wglCreateContext(source.dc());

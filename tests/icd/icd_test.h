@@ -93,6 +93,15 @@ class ScreenWatch {
 
   testing::AssertionResult matches() const { return sameImage(read(), expected_); }
 
+  bool unchanged() const {
+    const Image now = read();
+    for (int i = 0; i < now.width() * now.height(); ++i) {
+      const int x = i % now.width(), y = i / now.width();
+      if (now.at(x, y) != expected_.at(x, y)) return false;
+    }
+    return true;
+  }
+
  private:
   static Image read() {
     return readScreen({0, 0, zelhost::displayMode().width, zelhost::displayMode().height});

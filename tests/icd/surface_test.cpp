@@ -134,6 +134,17 @@ TEST_F(IcdTest, ASteadyFrameAllocatesNothing) {
   }
 }
 
+TEST_F(IcdTest, AContextTakesLittleMemoryBesideItsBuffers) {
+  const auto bytesInUse = [] {
+    zelhost::Ledger ledger = zelhost::ledger();
+    return ledger["heap byte"] + 4096 * ledger["virtual page"];
+  };
+  boot(smallScreen());
+  const long before = bytesInUse();
+  EXPECT_TRUE(showsScene(open(kSingle)));
+  EXPECT_LE(bytesInUse() - before, 2'500'000);
+}
+
 TEST_F(IcdTest, LostSurfacesCostAtMostOneFrame) {
   boot(smallScreen());
   for (const Format& format : {kSingle, kDouble}) {

@@ -150,6 +150,94 @@ TEST_P(WindowTest, IsResizedByOneThreadWhileAnotherDraws) {
   EXPECT_TRUE(showsScene(target));
 }
 
+// Everything that writes pixels, each on its own, over the whole of a 32 x 32 window.
+void (*const kWaysToPaint[])() = {
+    [] { drawRect(-9, -9, 50, 50, kYellow); },
+    [] {
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_ONE, GL_ONE);
+      glEnable(GL_POLYGON_SMOOTH);
+      drawRect(-9, -9, 50, 50, kYellow);
+    },
+    [] {
+      glLineWidth(10);
+      glBegin(GL_LINES);
+      for (int i = 0; i < 16; ++i) glVertex2i(i % 2 * 32, i / 2 * 4 + 2);
+      glEnd();
+    },
+    [] {
+      glBegin(GL_LINES);
+      for (int i = 0; i < 64; ++i) glVertex2f(i % 2 * 32, i / 2 + 0.5f);
+      glEnd();
+    },
+    [] {
+      glPointSize(10);
+      glBegin(GL_POINTS);
+      for (int i = 0; i < 25; ++i) glVertex2i(i % 5 * 8, i / 5 * 8);
+      glEnd();
+    },
+    [] { glBitmap(32, 32, 0, 0, 0, 0, std::vector<GLubyte>(4 * 32, 0xFF).data()); },
+    [] { glDrawPixels(32, 32, GL_RGBA, GL_UNSIGNED_BYTE, std::vector<GLuint>(32 * 32, 0xFF00FFFF).data()); },
+    [] { glCopyPixels(3, 2, 32, 32, GL_COLOR); },
+    [] {
+      glAccum(GL_LOAD, 1);
+      glAccum(GL_RETURN, 0.5f);
+    },
+    [] {
+      glColorMask(true, false, true, true);
+      clearTo(kRed);
+    },
+};
+
+TEST_F(IcdTest, NothingPaintsOutsideWhatIsVisible) {
+  for (const DWORD chipDrawsFront : {0, 1}) {
+    Platform platform = smallScreen();
+    platform.registry = {{kDeviceKey, "User3D.ForcePrimaryPitch", chipDrawsFront}};
+    boot(platform);
+    for (const Placement& place : {Placement{32, 32, -7, -9}, {32, 32, 30, 20}, {32, 32, 75, 41}}) {
+      closeAll();
+      TestWindow& target = addWindow({.accum = true}, place);
+      HWND cover = createPlainWindow({5, 6, place.x + 12, place.y + 11});
+      for (const auto& paint : kWaysToPaint) {
+        SCOPED_TRACE(testing::Message() << "way " << &paint - kWaysToPaint << " at " << place.x);
+        drawRect(0, 0, 16, 32, kBlue);
+        drawRect(16, 0, 16, 32, kCyan);
+        useColor(kYellow);
+        glRasterPos2i(0, 0);
+        glFinish();
+
+        ScreenWatch screen;
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        paint();
+        glPopAttrib();
+        glFinish();
+        EXPECT_FALSE(screen.unchanged());
+        screen.expect(target.handle(), target.onScreen(), cover);
+        EXPECT_TRUE(screen.matches());
+      }
+      DestroyWindow(cover);
+    }
+  }
+}
+
+TEST_F(IcdTest, ThreadsThatShowTheirWindowsAtOnceKeepToTheirOwnClippers) {
+  boot(smallScreen());
+  TestWindow& below = addWindow(kDouble, {20, 20, 5, 5});
+  TestWindow& above = addWindow(kDouble, {20, 20, 15, 15});
+  wglMakeCurrent(nullptr, nullptr);
+
+  const auto animate = [](const TestWindow* target, Color color, int visiblePixels) {
+    target->makeCurrent();
+    for (int frame = 0; frame < 100; ++frame) {
+      clearTo(frame % 2 ? color : kBlack);
+      target->present();
+      ASSERT_EQ(target->onScreen().count(color), frame % 2 ? visiblePixels : 0);
+    }
+    wglMakeCurrent(nullptr, nullptr);
+  };
+  const std::jthread first(animate, &below, kRed, 300), second(animate, &above, kGreen, 400);
+}
+
 TEST_F(IcdTest, DrawsToTheFrontOfADoubleBufferedWindow) {
   boot(smallScreen());
   TestWindow& target = open(kDouble);
