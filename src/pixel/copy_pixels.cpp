@@ -22,9 +22,12 @@ bool reaches(const GlPixelAxis& axis, int64_t low, GLint length) {
   return std::min(edge, far) <= lowest + length - kAlmostHalf && std::max(edge, far) >= lowest + 0.5;
 }
 
+// A centre that lies exactly on an edge belongs to the source pixel on the edge's higher side.
+double centreOf(int64_t row) { return static_cast<double>(row) + 0.5 + kWindowEpsilon / 2; }
+
 // The source row, counted from the first and with its fraction, that is drawn onto itself.
 double crossingRow(const GlPixelSpanInfo& info, GLint readStep) {
-  const double distance = (static_cast<double>(info.readY) - (nearEdge(info.y) - 0.5)) * readStep;
+  const double distance = (centreOf(info.readY) - nearEdge(info.y)) * readStep;
   const double approach = double{info.y.zoom} * readStep - 1;
   if (approach == 0) return distance > 0 ? info.height : 0;
   return clampTo<double>(distance / approach, 0, info.height);
@@ -60,8 +63,7 @@ void splitOverlappingRows(GlPixelSpanInfo* info, GLint readStep) {
   }
 
   // When the row before the split is drawn onto itself, the backward part has to be one step ahead.
-  const double landsOnIt = std::floor((sourceY(split - 1) - (edge - kWindowEpsilon - 0.5)) / zoom);
-  if (landsOnIt != split - 1) return;
+  if (std::floor((centreOf(sourceY(split - 1)) - edge) / zoom) != split - 1) return;
   if (backward.delay > 0) {
     --backward.delay;
   } else {

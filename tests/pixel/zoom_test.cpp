@@ -102,11 +102,19 @@ TEST_P(PixelZoom, CopiesAsIfAllWasReadFirst) {
     moveRasterTo(0, 0);
     drawImage(background);
   };
-  for (int round = 0; round < 400; ++round) {
-    const int left = between(-3, 8), bottom = between(-3, 12), width = between(4, 16),
-              height = between(4, 20);
-    const float x = between(0, 4 * 14) / 4.0f, y = between(-8, 4 * kSize + 8) / 4.0f;
-    const float zoomX = round % 2 ? 1 : anyZoom(), zoomY = anyZoom();
+  struct Copy {
+    int left, bottom, width, height;
+    float x, y, zoomX, zoomY;
+  };
+  // Flips in which a row's edge lands on a pixel centre, or one float step beside it.
+  std::vector<Copy> copies = {{7, 9, 8, 11, 2, 11.5f - 1 / 2048.0f, 1, -1},
+                              {5, 1, 8, 12, 4, 10.5f - 2 / 2048.0f, 1, -1}};
+  while (copies.size() < 400) {
+    copies.push_back({between(-3, 8), between(-3, 12), between(4, 16), between(4, 20),
+                      between(0, 4 * 14) / 4.0f, between(-8, 4 * kSize + 8) / 4.0f,
+                      random() % 2 ? 1 : anyZoom(), anyZoom()});
+  }
+  for (const auto& [left, bottom, width, height, x, y, zoomX, zoomY] : copies) {
     SCOPED_TRACE(testing::Message() << width << "x" << height << " from " << left << "," << bottom << " to "
                                     << x << "," << y << " zoom " << zoomX << "," << zoomY);
     reset();
