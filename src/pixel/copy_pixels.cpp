@@ -17,9 +17,9 @@ double nearEdge(const GlPixelAxis& axis) { return axis.start - kAlmostHalf + (ax
 
 // Whether the images of `length` source pixels reach a centre of the pixels from `low` to `low + length`.
 bool reaches(const GlPixelAxis& axis, int64_t low, GLint length) {
-  const double edge = nearEdge(axis), far = edge + length * double{axis.zoom};
+  const double edge = nearEdge(axis), farEdge = edge + length * double{axis.zoom};
   const auto lowest = static_cast<double>(low);
-  return std::min(edge, far) <= lowest + length - kAlmostHalf && std::max(edge, far) >= lowest + 0.5;
+  return std::min(edge, farEdge) <= lowest + length - kAlmostHalf && std::max(edge, farEdge) >= lowest + 0.5;
 }
 
 // A centre that lies exactly on an edge belongs to the source pixel on the edge's higher side.

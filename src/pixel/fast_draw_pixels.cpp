@@ -21,14 +21,24 @@ constexpr auto __glIntDitherTable = [] {
   return table;
 }();
 
-// Narrows a byte to one channel of a 16-bit pixel.
-struct Channel16 {
-  GLint bits, shift;
-
-  template <bool kDither>
-  GLuint pack(GLuint byte, GLuint threshold) const {
-    return (kDither ? (threshold + (byte << bits) - byte) >> kByteBits : byte >> (kByteBits - bits)) << shift;
+// Narrows a byte to one channel of a 16-bit pixel. The result lies 8 bits too high, so that the three
+// channels share one shift and none needs a variable one.
+template <bool kDither>
+class Channel16 {
+ public:
+  Channel16(GLint bits, GLint shift)
+      : factor_((kDither ? lowBitsMask(bits) : 1u << bits) << shift),
+        mask_(lowBitsMask(bits) << (shift + kByteBits)) {
+    for (GLint i = 0; kDither && i < kDitherLevels; ++i) thresholds_[i] = __glIntDitherTable[i] << shift;
   }
+
+  GLuint operator()(GLuint byte, GLint ditherCell) const {
+    return (byte * factor_ + (kDither ? thresholds_[ditherCell] : 0)) & mask_;
+  }
+
+ private:
+  GLuint factor_, mask_;
+  GLuint thresholds_[kDitherLevels];
 };
 
 GlRect coveredPixels(const GlPixelSpanInfo& info) {
@@ -45,23 +55,33 @@ const void* sourceOf(const GlPixelSpanInfo& info, GLint x, GLint y) {
 template <GLenum kFormat, bool kDither, bool kAlphaTest>
 void writeRect16(const GlContext* gc, const GlPixelSpanInfo& info, const GlRect& rect) {
   const GlColorBuffer& buffer = *gc->buffers.draw;
-  const Channel16 red = {gc->modes.redBits, buffer.redShift};
-  const Channel16 green = {gc->modes.greenBits, buffer.greenShift};
-  const Channel16 blue = {gc->modes.blueBits, buffer.blueShift};
+  const Channel16<kDither> red(gc->modes.redBits, buffer.redShift);
+  const Channel16<kDither> green(gc->modes.greenBits, buffer.greenShift);
+  const Channel16<kDither> blue(gc->modes.blueBits, buffer.blueShift);
   const bool* const alphaPasses = gc->frontBuffer.alphaTestTable;
   const GLint sourceStep = info.x.direction * componentsOfFormat(kFormat);
 
   for (GLint y = rect.y0; y < rect.y1; ++y) {
     const auto* source = static_cast<const GLubyte*>(sourceOf(info, rect.x0, y));
     auto* pixel = reinterpret_cast<GLushort*>(buffer.address(rect.x0, y));
-    for (GLint x = rect.x0; x < rect.x1; ++x, ++pixel, source += sourceStep) {
-      if (kAlphaTest && !alphaPasses[source[componentOf(kFormat, kAlphaChannel)]]) continue;
-      const GLuint threshold = kDither ? __glIntDitherTable[ditherIndex(x, y)] : 0;
-      *pixel =
-          static_cast<GLushort>(red.pack<kDither>(source[componentOf(kFormat, kRedChannel)], threshold) |
-                                green.pack<kDither>(source[componentOf(kFormat, kGreenChannel)], threshold) |
-                                blue.pack<kDither>(source[componentOf(kFormat, kBlueChannel)], threshold));
+    const auto write = [&](GLint offset, GLint cell) __attribute__((always_inline)) {
+      if (!kAlphaTest || alphaPasses[source[componentOf(kFormat, kAlphaChannel)]]) {
+        const GLuint channels = red(source[componentOf(kFormat, kRedChannel)], cell) |
+                                green(source[componentOf(kFormat, kGreenChannel)], cell) |
+                                blue(source[componentOf(kFormat, kBlueChannel)], cell);
+        pixel[offset] = static_cast<GLushort>(channels >> kByteBits);
+      }
+      source += sourceStep;
+    };
+
+    // The middle of the row goes a dither row at a time.
+    const GLint firstCell = ditherIndex(0, y);
+    GLint x = rect.x0;
+    for (; x < rect.x1 && x % kDitherSize != 0; ++x, ++pixel) write(0, ditherIndex(x, y));
+    for (; x + kDitherSize <= rect.x1; x += kDitherSize, pixel += kDitherSize) {
+      unrolled<kDitherSize>([&]<GLint kColumn> { write(kColumn, firstCell + kColumn); });
     }
+    for (; x < rect.x1; ++x, ++pixel) write(0, ditherIndex(x, y));
   }
 }
 

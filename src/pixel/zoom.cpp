@@ -21,8 +21,8 @@ bool clipAxis(GlPixelAxis& axis, GLint low, GLint high, GLint& length, GLint& sk
   if (zoom == 0) return false;
 
   // The first pixel centre, and a point just past the last, that lie in both the box and the rectangle.
-  const double far = axis.start + length * zoom;
-  const auto [lowEdge, highEdge] = std::minmax(axis.start, far);
+  const double farEdge = axis.start + length * zoom;
+  const auto [lowEdge, highEdge] = std::minmax(axis.start, farEdge);
   double lowLimit = low + 0.5, highLimit = high - kAlmostHalf;
   if (lowEdge > lowLimit) lowLimit = std::trunc(lowEdge + kAlmostHalf) + 0.5;
   if (highEdge < highLimit) highLimit = std::trunc(highEdge + kAlmostHalf) - kAlmostHalf;
@@ -30,7 +30,7 @@ bool clipAxis(GlPixelAxis& axis, GLint low, GLint high, GLint& length, GLint& sk
 
   const bool forward = zoom > 0;
   const double skip = std::trunc(((forward ? lowLimit : highLimit) - axis.start) / zoom);
-  const double cut = std::trunc((far - (forward ? highLimit : lowLimit)) / zoom);
+  const double cut = std::trunc((farEdge - (forward ? highLimit : lowLimit)) / zoom);
   if (!(skip + cut < length)) return false;
 
   skipped = static_cast<GLint>(skip);

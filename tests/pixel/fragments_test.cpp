@@ -21,12 +21,14 @@ TEST_F(PixelFragments, FastWritersTruncateOrDither) {
   drawRow<GLubyte>(GL_RGBA, GL_UNSIGNED_BYTE, {7, 255, 128, 0}, 4);
   EXPECT_EQ(pixelValue(0, 0), rgb565(0, 63, 16));
 
-  // A red of 128 is 15.5 steps, so half of a dither cell is one step up.
-  const std::vector<GLubyte> grey(3 * 4 * 4, 128);
-  glDrawPixels(4, 4, GL_RGB, GL_UNSIGNED_BYTE, grey.data());
-  uint32_t redSum = 0;
-  for (int i = 0; i < 16; ++i) redSum += pixelValue(i % 4, i / 4) >> 11;
-  EXPECT_EQ(redSum, 8 * 15 + 8 * 16u);
+  // A red of 128 is 15.5 steps, so half of the dither's cells are one step up, in a chequer.
+  const std::vector<GLubyte> grey(3 * 12 * 4, 128);
+  glRasterPos2i(1, 0);
+  glDrawPixels(12, 4, GL_RGB, GL_UNSIGNED_BYTE, grey.data());
+  for (int i = 0; i < 11 * 4; ++i) {
+    const int x = 1 + i % 11, y = i / 11;
+    EXPECT_EQ((pixelValue(x, y) >> 11) + (pixelValue(x + 1, y) >> 11), 15 + 16u) << x << "," << y;
+  }
 }
 
 TEST_F(PixelFragments, FastWritersTestAlphaInEveryOrder) {
