@@ -1,4 +1,4 @@
-# The programs that run on the stand-in: one for each example, and one for each folder of tests.
+# The programs that run on the stand-in: one for each example, the benchmark, and one for each folder of tests.
 
 function(add_program name)
   add_executable(${name} ${ARGN})
@@ -27,6 +27,10 @@ add_library(test_support STATIC ${support_sources})
 target_include_directories(test_support PUBLIC tests src)
 target_compile_options(test_support PRIVATE ${ZELGL_WARNINGS})
 target_link_libraries(test_support PUBLIC gtest zelhost)
+
+file(GLOB bench_sources CONFIGURE_DEPENDS bench/*.cpp)
+add_program(bench ${bench_sources})
+target_link_libraries(bench PRIVATE test_support)
 
 # For the few tests of pieces that no GL call shows directly, such as instruction encodings.
 # The driver's own gl* entries stay out: they would take the place of the runtime's.
