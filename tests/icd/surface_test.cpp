@@ -175,6 +175,7 @@ TEST_F(IcdTest, EveryWindowSurvivesAChangeOfDisplayMode) {
   expectOnBoth(visible);
   zelhost::changeDisplayMode({64, 48, 16});  // The pixel format no longer fits.
   expectOnBoth(showsNothing);
+  EXPECT_TRUE(showsScene(addWindow(kDouble, {20, 12, 3, 2})));
   zelhost::changeDisplayMode({96, 64, 32});
   expectOnBoth(visible);
 }

@@ -82,6 +82,7 @@ TEST_P(WindowTest, OneContextServesWindowsInTurn) {
 TEST_P(WindowTest, ContextsOnOneWindowShareItsBuffersButNotTheirScissor) {
   TestWindow& target = open(GetParam());
   drawScene(32, 32);
+  drawRect(0, 0, 1, 1, kRed);  // Leaves no validation pending, which would set the clip list right anyway.
   glFinish();
 
   HGLRC other = wglCreateContext(target.dc());
