@@ -51,8 +51,6 @@ void __glInitGenericProcs(GlContext* gc) {
   procs.validate = __glGenericValidate;
   procs.pickPhase1Procs = __glGenericPickPhase1Procs;
   procs.pickPhase2Procs = __glGenericPickPhase2Procs;
-  procs.pickTextureProcs = __glGenericPickTextureProcs;
-  procs.pickCalcTextureProcs = __glGenericPickCalcTextureProcs;
   procs.applyViewport = procs.applyScissor = __glGenericApplyViewport;
   procs.lockBuffers = __glLockBuffers;
   procs.unlockBuffers = __glUnlockBuffers;

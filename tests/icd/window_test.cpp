@@ -266,7 +266,7 @@ TEST_F(IcdTest, GivesWindowsTheirProcedureBackWhenUnloaded) {
   EXPECT_TRUE(DestroyWindow(window));
 }
 
-TEST_F(IcdTest, ViewsOfThe3dsMaxHostFollowTheirParentsDrag) {
+TEST_F(IcdTest, ViewsUnderTheHostClassFollowTheirParentsDrag) {
   for (const auto& [hostClass, follows] : {std::pair{"3DSMAX", true}, {"3DSMAX2", false}}) {
     SCOPED_TRACE(hostClass);
     restart(smallScreen());
