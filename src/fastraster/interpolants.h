@@ -1,0 +1,47 @@
+// What the current state interpolates across a triangle. Both set-ups and both scan loops follow this.
+#pragma once
+
+#include "core/context.h"
+#include "texture/texture_object.h"
+
+struct GlFRInterpolants {
+  explicit GlFRInterpolants(const GlContext* gc)
+      : stencil(gc->inMode(kModeStencilTest)),
+        depth(gc->inMode(kModeDepthTest) && (gc->state.depth.writeMask || gc->state.depth.func != GL_ALWAYS)),
+        smooth(gc->inMode(kModeSmoothColor)),
+        channels(!gc->inMode(kModeRgb)          ? 1
+                 : gc->inMode(kModeAlphaNeeded) ? 4
+                                                : 3),
+        dither(gc->inMode(kModeDither)),
+        fog(gc->inMode(kModeSlowFog)),
+        texture(gc->inMode(kModeTexture)),
+        perspective(texture && gc->inMode(kModeTexturePerspective)),
+        lod(texture && gc->texture.current->params.minFilter != gc->texture.current->params.magFilter) {}
+
+  bool stencil;
+  bool depth;    // Not for a test that always passes and writes nothing.
+  bool smooth;   // Otherwise the colour is flat.
+  int channels;  // The first so many of r, g, b and a.
+  bool dither;
+  bool fog;
+  bool texture;
+  bool perspective;  // sw, tw and qw rather than s and t.
+  bool lod;
+};
+
+// What turns a quantity's values at the three vertices into its start value and its steps:
+//   dv/dx = bottomDy * (middle - top) - middleDy * (bottom - top)
+//   dv/dy = middleDx * (bottom - top) - bottomDx * (middle - top)
+struct GlFRPlaneBasis {
+  const GlVertex* top;
+  const GlVertex* bottom;
+  const GlVertex* middle;
+  float bottomDx, bottomDy, middleDx, middleDy;  // From the top vertex, divided by the area.
+  float dx0, dy0;                                // From the top vertex to the first pixel's centre.
+  float startStep;                               // The long edge's plain step in x, not negated...
+  float carryStep;                               // ...and what a carry adds to it: 1 or -1.
+};
+
+// Fills edgeValue, edgeStep, edgeStepCarry and the rightward dx of span->lod. It needs dx, of either sign,
+// and dvdy of sw, tw and qw.
+void __glFRSetupRho(GlContext* gc, GlFRSpan* span, const GlFRPlaneBasis* basis);
