@@ -142,7 +142,6 @@ void setMaterial(GLenum face, GLenum pname, const Value* v) {
   const GLuint frontChanges = face != GL_BACK ? storeMaterial(materials[kFrontFace], pname, v) : 0;
   __glValidateMaterial(gc, frontChanges, backChanges);
   if (gc->enabled(kEnableColorMaterial)) gc->procs.applyColor(gc);
-  __glInvalidateLockedVertices(gc);
 }
 
 template <class Value>

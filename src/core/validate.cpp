@@ -174,8 +174,8 @@ void __glGenericPickPhase2Procs(GlContext* gc) {
   if (changed(kDirtyMain | kDirtyPoint)) procs.pickPointProcs(gc);
   if (changed(kDirtyMain | kDirtyLine | kDirtyDepth)) procs.pickLineProcs(gc);
   if (changed(kDirtyMain | kDirtyPixel)) procs.pickPixelProcs(gc);
-  // Whether arrays need the render lock follows from the line and triangle picks.
-  if (changed(kDirtyMain | kDirtyPolygon | kDirtyLine | kDirtyDepth)) procs.pickVertexArrayProcs(gc);
+  // Arrays depend on the polygon modes and the cull face, and on whether lines need the render lock.
+  if (changed(kDirtyMain | kDirtyPolygon | kDirtyLine)) procs.pickVertexArrayProcs(gc);
 }
 
 void __glGenericValidate(GlContext* gc) {

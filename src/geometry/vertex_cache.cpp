@@ -147,5 +147,5 @@ void APIENTRY __glim_VertexCacheEnd() {
   gc->procs.endPrim(gc);
   gc->vertexCache.limit = 0;
   gc->vertexArray.continuation = false;
-  gc->beginMode = kOutsideBegin;
+  leavePrimitive(gc);
 }
