@@ -93,7 +93,7 @@ TEST_F(AttributesTest, TexturesKeepTheirOwnParametersAcrossAPop) {
 TEST_F(AttributesTest, ARestoredArrayIsReadWithItsOwnType) {
   open();
   const GuardedBuffer<GLshort> corners = {0, 0, 4, 0, 4, 4, 0, 4};
-  const GLdouble other[4] = {};
+  const GLdouble other[4] = {-5, -5, 0, 1};
   glVertexPointer(2, GL_SHORT, 0, corners.data());
   glEnableClientState(GL_VERTEX_ARRAY);
   glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);

@@ -25,23 +25,21 @@ TEST_F(ContextTest, RunningOutOfMemoryAtAnyPointOfItsBirthLeavesNothingBehind) {
   }
 }
 
-// Volatile, so that the compiler cannot assume that a call leaves the stack pointer where it was.
 uintptr_t stackPointer() {
   uintptr_t pointer;
   asm volatile("movl %%esp, %0" : "=r"(pointer) : : "memory");
   return pointer;
 }
 
+// Repeated, so that a word left on the stack by each call stands out from the compiler's own padding.
 template <class Result, class... Parameters>
 bool isNoOp(Result(APIENTRY* command)(Parameters...)) {
+  constexpr int kCalls = 100;
   const uintptr_t before = stackPointer();
-  if constexpr (std::is_void_v<Result>) {
-    command(Parameters()...);
-  } else if (command(Parameters()...)) {
-    return false;
-  }
-  // The compiler may still hold a few bytes of padding.
-  return before - stackPointer() < 16;
+  for (int i = 0; i < kCalls; ++i) command(Parameters()...);
+  if (std::abs(static_cast<intptr_t>(before - stackPointer())) > kCalls) return false;
+  if constexpr (!std::is_void_v<Result>) return !command(Parameters()...);
+  return true;
 }
 
 TEST_F(ContextTest, WithoutAContextEveryCommandDoesNothingAndAnswersZero) {
@@ -85,8 +83,7 @@ TEST_F(ContextTest, SwapHintsAreCutToTheWindow) {
   glClearColor(1, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
   addHint(6, -3, INT32_MAX, 5);
-  addHint(4, 7, -3, -3);
-  addHint(INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN);
+  addHint(7, 1, -6, INT32_MIN);
   EXPECT_IMAGE(image(), Image(8, 8).fill(6, 0, 2, 2, kRed));
   EXPECT_NO_GL_ERROR();
 }
