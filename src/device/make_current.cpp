@@ -55,13 +55,14 @@ void __glZelInitFnPtrs(GlContext* gc) {
 
   GlProcTable& procs = gc->procs;
   procs.error = __glZelGLError;
+  // The chip never draws to a bitmap, so the generic procedures serve, and there is nothing to wait for.
+  if (gc->drawable->modes->drawableKind == kBitmapDrawable) return;
+
   procs.validate = __glZelValidate;
   procs.applyScissor = __glZelApplyScissor;
   procs.applyViewport = __glZelApplyViewport;
   procs.finish = __glZelFinish;
   procs.flush = __glZelFlush;
-  // The chip never draws to a bitmap, so the generic picks serve, and there is nothing to wait for.
-  if (gc->drawable->modes->drawableKind == kBitmapDrawable) return;
 
   procs.pickPhase1Procs = __glZelPickPhase1Procs;
   procs.pickPhase2Procs = __glZelPickPhase2Procs;
