@@ -225,5 +225,7 @@ void APIENTRY __glim_GetPolygonStipple(GLubyte* mask) {
   GlPixelSpanInfo info;
   info.src = {.format = GL_COLOR_INDEX, .type = GL_BITMAP, .image = gc->state.polygonStipple.bytes};
   __glInitImagePack(gc, &info, kPolygonStippleSize, kPolygonStippleSize, GL_COLOR_INDEX, GL_BITMAP, mask);
+  __glInitUnpacker(gc, &info);
+  __glInitPacker(gc, &info);
   gc->procs.copyImage(gc, &info, false);
 }
