@@ -262,6 +262,43 @@ TEST_F(VertexArrays, ReadIndicesOfEveryTypeAndAllocateNothingOnceWarm) {
   }
 }
 
+TEST_F(VertexArrays, LightAndTextureInterleavedFloats) {
+  const GLubyte texels[] = {255, 0, 0, 255, 0, 255, 0, 255};
+  const GLfloat quad[] = {0, 0, 0, 0, 0.5f, 4,  4,  0, 1, 0, 0, 0, 0.5f, 12, 4,  0,
+                          1, 0, 0, 0, 0.5f, 12, 12, 0, 0, 0, 0, 0, 0.5f, 4,  12, 0};
+  for (const Platform& platform : vertexPlatforms()) {
+    boot(platform);
+    open();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, 2, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    for (GLenum capability : {GL_TEXTURE_2D, GL_LIGHTING, GL_LIGHT0}) glEnable(capability);
+    glInterleavedArrays(GL_T2F_N3F_V3F, 0, quad);
+    glDrawArrays(GL_QUADS, 0, 4);
+
+    const double lit = 0.2 * 0.2 + 0.8 * 0.5;
+    EXPECT_IMAGE(image(),
+                 imageOfSquare(4, 4, Color::fromUnit(lit, 0, 0)).fill(8, 4, 4, 8, Color::fromUnit(0, lit, 0)),
+                 2);
+  }
+}
+
+TEST_F(VertexArrays, AreCopiedIntoADisplayList) {
+  open();
+  Mesh mesh = squareAt(4, 4);
+  const GLubyte indices[] = {0, 2, 3};
+  pointArraysAt(mesh.data());
+  glNewList(1, GL_COMPILE);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_BYTE, indices);
+  glEndList();
+  EXPECT_IMAGE(image(), Image(32, 32));
+
+  std::ranges::copy(squareAt(20, 20), mesh.begin());
+  glCallList(1);
+  EXPECT_IMAGE(image(), imageOfSquare(4, 4, kWhite));
+}
+
 // Elements 0 to 3 and 4 to 7 are two squares, drawn in the current colour.
 class LockedArrays : public GlTest {
  protected:
@@ -318,6 +355,14 @@ TEST_F(LockedArrays, FollowTheCurrentValuesMaterialAndMatrices) {
   EXPECT_COLOR(redrawn(0).at(6, 22), Color::fromUnit(0, 0.5, 0), 1);
 }
 
+// Rows are stored from the top, so the same GL position moves in the buffer when the window grows.
+TEST_F(LockedArrays, FollowTheWindowsSize) {
+  lockArrays(0, 4);
+  redrawn(0);
+  MoveWindow(window().handle(), 37, 23, 32, 48, TRUE);
+  EXPECT_COLOR(redrawn(0).at(6, 6), kWhite);
+}
+
 TEST_F(LockedArrays, SurviveOtherUsesOfTheirBuffer) {
   const Image both = imageOfSquare(4, 4, kWhite).fill(20, 20, 8, 8, kWhite);
   const GLubyte pastTheLock[] = {0, 1, 2, 3};
@@ -329,7 +374,6 @@ TEST_F(LockedArrays, SurviveOtherUsesOfTheirBuffer) {
   lockArrays(4, 4);
   for (const auto& intrude : intruders) {
     glClear(GL_COLOR_BUFFER_BIT);
-    glDrawArrays(GL_POINTS, 4, 0);
     glDrawArrays(GL_TRIANGLES, 4, 3);
     intrude();
     EXPECT_IMAGE(redrawn(4), both);
