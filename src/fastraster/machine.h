@@ -8,18 +8,31 @@
 #include "base/abi.h"
 
 struct GlFRSpan;
+struct GlTexel;
+struct GlTextureObject;
 
 // Bit 31 of the mask is the first pixel of a chunk.
 using GlSpanlet = void(ZEL_FASTCALL*)(uint32_t mask, GlFRSpan* span);
+
+// All three numbers are 16.16: s and t as fractions of the texture, and the level of detail.
+using GlFRFilter = void (*)(const GlTextureObject* texture, int32_t lambda, int32_t s, int32_t t,
+                            GlTexel* texel);
 
 // Each spanlet finds its successor in a slot of its own. Slots that the chain does not use are stale.
 struct GlFRSpanletSlots {
   const void* spanLoop;  // Jumped to, not called, by the generated set-up.
   GlSpanlet spanletHead;
-  GlSpanlet afterDepthTest;
+  GlSpanlet afterMask, afterStipple, afterColors, afterFog, afterAlphaTest;
+  GlSpanlet afterStencilTest, afterDepthTest, afterStencilCleanup;
+  GlSpanlet stencilFailOp, depthFailOp, depthPassOp;
+  GlSpanlet storeSpan;   // Called once for each of two colour buffers.
+  GlSpanlet texelFetch;  // Called by the colour and pixel generators.
+  GlFRFilter minFilter, magFilter;
 };
 
 struct GlFastRasterMachine {
+  GLubyte envColor[4];  // For GL_BLEND, from 0 to 255; reduced by the pick when dithering.
+
   // How the generated span loop finds its way back out through the set-up.
   uint32_t setupStackSave;
   uint32_t setupReturnAddress;
