@@ -3,9 +3,11 @@
 #include "dlist/packed_primitive.h"
 
 #include <algorithm>
+#include <span>
 
 #include "core/command.h"
 #include "dlist/optimizer.h"
+#include "geometry/attribute_loads.h"
 
 namespace {
 
@@ -15,42 +17,82 @@ void applyPackedColor(GlContext* gc, const GlPackedPrimitive* primitive, GLint i
   gc->procs.applyColor(gc);
 }
 
-void takeNormal(GlCoord* normal, const GlPackedPrimitive* primitive, GLint i) {
-  std::copy_n(primitive->normals + 3 * i, 3, normal->data());
+GlCoord normalOf(const GlPackedPrimitive* primitive, GLint i) {
+  return loadNormal<GLfloat>(primitive->normals + 3 * i);
 }
 
 GlCoord texCoordOf(const GlPackedPrimitive* primitive, GLint i) {
-  return {primitive->texcoords[2 * i], primitive->texcoords[2 * i + 1], 0.0f, 1.0f};
+  return loadCoord<GLfloat, 2>(primitive->texcoords + 2 * i);
 }
 
-// kSaved names the attributes that the records must get, from the primitive or else from the current state.
-template <GLuint kSaved, bool kPackedColors>
-void fillCache(GlContext* gc, const GlPackedPrimitive* primitive) {
+// Up to `wanted` of the cache's next records, and at least one. The caller must fill them all.
+std::span<GlVertex> claimRecords(GlContext* gc, GLint wanted) {
   GlVertexCache& cache = gc->vertexCache;
-  const GlCurrentState& current = gc->state.current;
+  if (cache.count == kVertexBatchSize) __glProcessVertexCacheLock(gc, GlFlushKind::kFull);
+  const std::span<GlVertex> records(cache.buffer + cache.count,
+                                    std::min(wanted, kVertexBatchSize - cache.count));
+  cache.count += records.size();
+  return records;
+}
+
+// Fills the records from vertex i on. kSaved names the attributes that they must get, from the primitive
+// or else from the current state.
+template <GLuint kSaved>
+void fillRecords(std::span<GlVertex> records, const GlCurrentState& current,
+                 const GlPackedPrimitive* primitive, GLint i) {
   const GLuint flags = current.edgeFlag | kVertexSize3;
-  const GLfloat* position = primitive->vertices;
-  cache.sizeMask = kSawSize3;
-
-  for (GLint i = 0; i < primitive->vertexCount; ++i, position += 3) {
-    // Before the vertex is counted: under colour material this lights the vertices that the cache holds.
-    if constexpr (kPackedColors) applyPackedColor(gc, primitive, i);
-    if (cache.count == kVertexBatchSize) __glProcessVertexCacheLock(gc, GlFlushKind::kFull);
-
-    GlVertex& v = cache.buffer[cache.count++];
-    v.object = {position[0], position[1], position[2], 1.0f};
+#pragma GCC unroll 2
+  for (GlVertex& v : records) {
+    v.object = loadCoord<GLfloat, 3>(primitive->vertices + 3 * i);
     v.flags = flags;
     if constexpr (kSaved & kArrayColor) v.colors[kFrontFace] = current.scaledColor;
     if constexpr (kSaved & kArrayNormal)
-      primitive->normals ? takeNormal(&v.normal, primitive, i) : void(v.normal = current.normal);
-    if constexpr (kSaved & kArrayTexCoord)
+      v.normal = primitive->normals ? normalOf(primitive, i) : current.normal;
+    if constexpr (kSaved & kArrayTexCoord) {
       v.texture = primitive->texcoords ? texCoordOf(primitive, i) : current.texture;
+    }
+    ++i;
   }
 }
 
 template <GLuint kSaved>
-void __glle_PackedPrimRenderer(GlContext* gc, const GlPackedPrimitive* primitive) {
-  primitive->colors ? fillCache<kSaved, true>(gc, primitive) : fillCache<kSaved, false>(gc, primitive);
+void renderPackedPrim(GlContext* gc, const GlPackedPrimitive* primitive) {
+  for (GLint i = 0; i < primitive->vertexCount;) {
+    // Before the vertex is counted: under colour material this lights the vertices that the cache holds.
+    if (primitive->colors) applyPackedColor(gc, primitive, i);
+    const std::span<GlVertex> records = claimRecords(gc, primitive->colors ? 1 : primitive->vertexCount - i);
+    fillRecords<kSaved>(records, gc->state.current, primitive, i);
+    i += records.size();
+  }
+}
+
+constexpr auto __glle_PackedPrimN = renderPackedPrim<kArrayNormal>;
+constexpr auto __glle_PackedPrimC = renderPackedPrim<kArrayColor>;
+constexpr auto __glle_PackedPrimNC = renderPackedPrim<kArrayNormal | kArrayColor>;
+constexpr auto __glle_PackedPrimT = renderPackedPrim<kArrayTexCoord>;
+constexpr auto __glle_PackedPrimNT = renderPackedPrim<kArrayNormal | kArrayTexCoord>;
+constexpr auto __glle_PackedPrimCT = renderPackedPrim<kArrayColor | kArrayTexCoord>;
+constexpr auto __glle_PackedPrimCAll = renderPackedPrim<kArrayNormal | kArrayColor | kArrayTexCoord>;
+
+// The commonest case: unlit, untextured and all in the current colour. Drawing may change a record's
+// colour, so every batch gets it afresh.
+void __glle_PackedPrimCopt(GlContext* gc, const GlPackedPrimitive* primitive) {
+  const GlColor color = gc->state.current.scaledColor;
+  for (GLint i = 0; i < primitive->vertexCount;) {
+    const std::span<GlVertex> records = claimRecords(gc, primitive->vertexCount - i);
+    for (GlVertex& v : records) v.colors[kFrontFace] = color;
+    fillRecords<0>(records, gc->state.current, primitive, i);
+    i += records.size();
+  }
+}
+
+void drawThroughCache(GlContext* gc, const GlPackedPrimitive* primitive) {
+  GlVertexCache& cache = gc->vertexCache;
+  __glim_VertexCacheBegin(primitive->mode);
+  cache.sizeMask = kSawSize3;
+  const bool oneColor = cache.listProc == __glle_PackedPrimC && !primitive->colors;
+  (oneColor ? __glle_PackedPrimCopt : cache.listProc)(gc, primitive);
+  __glim_VertexCacheEnd();
 }
 
 // For when the cache cannot take the primitive.
@@ -88,39 +130,38 @@ bool DLOClipPrimitive1(GlContext* gc, const GlPackedPrimitive* primitive) {
   return common != 0;
 }
 
-void drawThroughCache(GlContext* gc, const GlPackedPrimitive* primitive) {
+// Either way the last vertex's attributes become the current ones.
+void drawUnlessOutOfSight(GlContext* gc, const GlPackedPrimitive* primitive) {
   const GLint last = primitive->vertexCount - 1;
 
   // Testing the box pays only when the batch before was out of sight too.
   if ((gc->vertexArray.batchAnd & kClipCodeBits) && DLOClipPrimitive1(gc, primitive)) {
     if (primitive->colors) applyPackedColor(gc, primitive, last);
   } else {
-    __glim_VertexCacheBegin(primitive->mode);
-    gc->vertexCache.listProc(gc, primitive);
-    __glim_VertexCacheEnd();
+    drawThroughCache(gc, primitive);
   }
 
-  if (primitive->normals) takeNormal(&gc->state.current.normal, primitive, last);
+  if (primitive->normals) gc->state.current.normal = normalOf(primitive, last);
   if (primitive->texcoords) gc->state.current.texture = texCoordOf(primitive, last);
 }
 
 }  // namespace
 
 constinit const std::array<GlPackedPrimitiveProc, 8> DLOProcs = {nullptr,
-                                                                 __glle_PackedPrimRenderer<1>,
-                                                                 __glle_PackedPrimRenderer<2>,
-                                                                 __glle_PackedPrimRenderer<3>,
-                                                                 __glle_PackedPrimRenderer<4>,
-                                                                 __glle_PackedPrimRenderer<5>,
-                                                                 __glle_PackedPrimRenderer<6>,
-                                                                 __glle_PackedPrimRenderer<7>};
+                                                                 __glle_PackedPrimN,
+                                                                 __glle_PackedPrimC,
+                                                                 __glle_PackedPrimNC,
+                                                                 __glle_PackedPrimT,
+                                                                 __glle_PackedPrimNT,
+                                                                 __glle_PackedPrimCT,
+                                                                 __glle_PackedPrimCAll};
 
 const GLubyte* ZEL_FASTCALL __glle_PackedPrim(GlContext* gc, const GLubyte* payload) {
   const auto* primitive = reinterpret_cast<const GlPackedPrimitive*>(payload);
 
   // The context that runs a shared list need not be like the one that compiled it.
   const bool cacheServes = gc->vertexCache.enabled && gc->modes.rgbMode && gc->beginMode != kInsideBegin;
-  cacheServes ? drawThroughCache(gc, primitive) : replayCommands(gc, primitive);
+  cacheServes ? drawUnlessOutOfSight(gc, primitive) : replayCommands(gc, primitive);
   return payload + sizeof *primitive;
 }
 

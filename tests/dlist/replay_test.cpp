@@ -139,6 +139,8 @@ const Script kScripts[] = {
        glEnable(GL_VERTEX_ARRAY);
        glDrawArrays(GL_TRIANGLES, 0, 3);
      }},
+    {"a packed primitive in one colour, fogged at its vertices",
+     ribbon<GL_TRIANGLE_STRIP, false, false, false>, [] { glColor3f(1, 0.5, 0), glEnable(GL_FOG); }},
     {"packed colours", ribbon<GL_TRIANGLE_STRIP, true, false, false>},
     {"a packed, stippled line loop", ribbon<GL_LINE_LOOP, true, false, false>,
      [] { glEnable(GL_LINE_STIPPLE), glLineStipple(1, 0x3F07); }},
