@@ -160,6 +160,33 @@ void restoreState(GlContext* gc, const GlState& saved, const GlWindowFrame& fram
   if (mask & (GL_CURRENT_BIT | GL_ENABLE_BIT | GL_LIGHTING_BIT)) reapplyCurrentColor(gc);
 }
 
+void rescale(GlColor& color, const GlColor& from, const GlColor& to) {
+  for (int i = 0; i < 4; ++i) color.data()[i] *= to.data()[i] / from.data()[i];
+}
+
+// State copied from a context with another visual may name buffers and bits that this one lacks.
+void fitToVisual(GlContext* gc, const GlContext* source, GLbitfield mask) {
+  GlState& state = gc->state;
+  GlColorBufferState& color = state.colorBuffer;
+  if (!gc->modes.doubleBuffer) {
+    if (color.drawBuffer == GL_BACK) color.requestedDrawBuffer = GL_FRONT;
+    if (color.drawBuffer != GL_NONE) color.drawBuffer = GL_FRONT;
+    if (state.pixel.readBuffer.resolved == GL_BACK) state.pixel.readBuffer = {GL_FRONT, GL_FRONT};
+  }
+  color.indexMask &= gc->frontBuffer.redMax;
+
+  GlStencilState& stencil = state.stencil;
+  const GLushort stencilMaximum = lowBitsMask(gc->modes.stencilBits);
+  if (stencil.reference > stencilMaximum) stencil.reference = stencilMaximum;
+  stencil.clear &= stencilMaximum;
+  stencil.valueMask &= stencilMaximum;
+  stencil.writeMask &= stencilMaximum;
+
+  const GlColor &from = source->frontBuffer.scale, &to = gc->frontBuffer.scale;
+  if (mask & GL_FOG_BIT) rescale(state.fog.bufferColor, from, to);
+  if (mask & GL_TEXTURE_BIT) rescale(state.texture.env.color, from, to);
+}
+
 // The entry above the top of a stack; or null, with the error recorded.
 template <class Entry, GLint kMaxDepth>
 Entry* push(GlContext* gc, Entry* (&stack)[kMaxDepth], GLint& depth) {
@@ -205,7 +232,9 @@ void APIENTRY __glim_PopAttrib() {
 // The destination's next make-current applies its viewport and scissor.
 bool __glCopyContext(GlContext* destination, const GlContext* source, GLuint mask) {
   if (!destination->hasBeenCurrent || !source->hasBeenCurrent) return false;
-  if (destination != source) restoreState(destination, source->state, frameOf(source), mask);
+  if (destination == source) return true;
+  restoreState(destination, source->state, frameOf(source), mask);
+  fitToVisual(destination, source, mask);
   return true;
 }
 

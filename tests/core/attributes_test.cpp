@@ -92,6 +92,20 @@ TEST_F(AttributesTest, TexturesKeepTheirOwnParametersAcrossAPop) {
   EXPECT_EQ(wrap(), GL_CLAMP);
 }
 
+TEST_F(AttributesTest, CopiedStateIsFittedToTheDestinationsBuffers) {
+  const TestWindow& plain = open();
+  const TestWindow& rich = addWindow({.doubleBuffer = true, .depth = 24, .stencil = 8}, {.x = 100});
+  glStencilFunc(GL_EQUAL, 200, 0xF0);
+  glColor3f(1, 0, 0);
+  ASSERT_TRUE(wglCopyContext(rich.context(), plain.context(), GL_ALL_ATTRIB_BITS));
+
+  plain.makeCurrent();
+  EXPECT_EQ(query(GL_DRAW_BUFFER), Values{GL_FRONT});
+  EXPECT_EQ(query(GL_STENCIL_REF), Values{0});
+  glRecti(0, 0, 4, 4);
+  EXPECT_IMAGE(readPixels(0, 0, 32, 32), Image(32, 32).fill(0, 0, 4, 4, kRed));
+}
+
 TEST_F(AttributesTest, ARestoredArrayIsReadWithItsOwnType) {
   open();
   const GuardedBuffer<GLshort> corners = {0, 0, 4, 0, 4, 4, 0, 4};
