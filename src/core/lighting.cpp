@@ -3,6 +3,7 @@
 #include "core/lighting.h"
 
 #include "core/command.h"
+#include "core/components.h"
 #include "geometry/color.h"
 
 namespace {
@@ -17,12 +18,10 @@ bool fromZeroTo(GLfloat limit, GLfloat value) { return value >= 0 && value <= li
 void scaleColor(GlColor* out, const GLfloat* in) { __glScaleColorf(out, in); }
 void scaleColor(GlColor* out, const GLint* in) { __glScaleColori(out, in); }
 
-GLfloat component(GLfloat value) { return value; }
-GLfloat component(GLint value) { return (2.0 * value + 1) * kInverseUintMax; }
-
 template <class Value>
 GlColor unscaledColor(const Value* v) {
-  return {component(v[0]), component(v[1]), component(v[2]), component(v[3])};
+  return {normalizedComponent(v[0]), normalizedComponent(v[1]), normalizedComponent(v[2]),
+          normalizedComponent(v[3])};
 }
 
 // Returns the error, if there is one.

@@ -1,6 +1,7 @@
 // Scaling and clamping of colours on their way into the pipeline and back to the application.
 #include "geometry/color.h"
 
+#include "core/components.h"
 #include "core/context.h"
 
 namespace {
@@ -10,7 +11,6 @@ GlColor convertColor(const T* in, Convert convert) {
   return {convert(in[0]), convert(in[1]), convert(in[2]), convert(in[3])};
 }
 
-GLfloat fromInteger(GLint c) { return static_cast<GLfloat>((2.0 * c + 1) * kInverseUintMax); }
 GLfloat scaled(GLfloat c) { return c * kColorScale; }
 GLfloat clamped(GLfloat c) { return clampByBits(c, 1.0f); }
 GLfloat clampedAndScaled(GLfloat c) { return scaled(clamped(c)); }
@@ -27,15 +27,15 @@ void __glClampScaledColorf(GlColor* out, const GLfloat in[4]) {
 }
 
 void __glScaleColori(GlColor* out, const GLint in[4]) {
-  *out = convertColor(in, [](GLint c) { return scaled(fromInteger(c)); });
+  *out = convertColor(in, [](GLint c) { return scaled(normalizedComponent(c)); });
 }
 
 void __glClampAndScaleColori(GlColor* out, const GLint in[4]) {
-  *out = convertColor(in, [](GLint c) { return clampedAndScaled(fromInteger(c)); });
+  *out = convertColor(in, [](GLint c) { return clampedAndScaled(normalizedComponent(c)); });
 }
 
 void __glClampColori(GlColor* out, const GLint in[4]) {
-  *out = convertColor(in, [](GLint c) { return clamped(fromInteger(c)); });
+  *out = convertColor(in, [](GLint c) { return clamped(normalizedComponent(c)); });
 }
 
 void __glUnScaleColorf(GLfloat out[4], const GlColor* in) {
