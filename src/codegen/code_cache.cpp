@@ -55,7 +55,7 @@ bool __glAllocCodeSpace(GlCodeCache* cache, uint32_t key1, uint32_t key2, GlCode
   entry->next = cache->head;
   cache->head = entry;
 
-  const bool hit = !bypass && matches(entry);
+  const bool hit = !bypass && entry->key1 != GlCodeCacheEntry::kFree && matches(entry);
   entry->key1 = key1;
   entry->key2 = key2;
   if (data) *data = &entry->data;

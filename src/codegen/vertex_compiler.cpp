@@ -6,14 +6,15 @@
 
 namespace {
 
-// Only the plainest lighting is compiled. The rest is left to lazy validation.
-bool canCompileLighting(const GlContext* gc) {
-  if (!gc->enabled(kEnableLighting) || gc->enabled(kEnableFog | kEnableNormalize)) return false;
-  if (gc->inMode(kModeTwoSided) || gc->transform.modelView.top->matrix.type == kMatrixGeneral) return false;
+// The attributes that a routine can compute itself. Only the plainest lighting is compiled; the rest is
+// left to lazy validation.
+GLuint what_needs(const GlContext* gc) {
+  if (!gc->enabled(kEnableLighting) || gc->enabled(kEnableFog | kEnableNormalize)) return 0;
+  if (gc->inMode(kModeTwoSided) || gc->transform.modelView.top->matrix.type == kMatrixGeneral) return 0;
   for (const GlLightSourceCache* light = gc->light.enabled; light; light = light->next) {
-    if (light->slow) return false;
+    if (light->slow) return 0;
   }
-  return true;
+  return kHasFrontColor;
 }
 
 bool depthMatters(const GlContext* gc) {
@@ -52,7 +53,7 @@ GlVcacheKey make_key(const GlContext* gc, GLint size, GLuint selector) {
   key.clipPlanes = gc->state.enables.clipPlanes;
   key.cull = gc->vertexArray.culling.enabled;
   key.cullFromPoint = key.cull && gc->vertexArray.culling.fromPoint;
-  key.lighting = canCompileLighting(gc);
+  key.lighting = what_needs(gc) & kHasFrontColor;
   key.lights = key.lighting ? gc->state.enables.lights : 0;
   key.windowZ = depthMatters(gc);
   if (!key.inPlace) describeArrays(gc, selector, &key);

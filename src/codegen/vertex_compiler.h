@@ -13,5 +13,5 @@ struct GlContext;
 inline constexpr GLuint kCompileInPlace = 0x8000;
 
 // Finds or generates the routine for vertices of `size` components. Null when there can be none; a
-// table-driven procedure then serves. Slots count from the vertex base as it stands during this call.
+// table-driven procedure then serves.
 GlCompileProc __glGenerateCompileVcache(GlContext* gc, GLint size, GLuint selector);

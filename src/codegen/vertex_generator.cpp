@@ -44,10 +44,8 @@ void* VertexGenerator::generate() {
   jle(done);
 
   bind(loop);
-  if (key_.inPlace) {
-    mov(esi, kFlags);
-  } else {
-    mov(esi, vertexSizeFlag(key_.size));
+  set_esi();
+  if (!key_.inPlace) {
     CopyCoord(kObject, mem(ebx), key_.vertex);
     CopyNormal();
   }
@@ -102,6 +100,9 @@ void VertexGenerator::prologue() {
   mov(at(&scratch_.loopControl), eax);
   fldcw(at(&scratch_.loopControl));
 }
+
+// A cached record comes with its size and its edge flag.
+void VertexGenerator::set_esi() { mov(esi, key_.inPlace ? kFlags : Operand(vertexSizeFlag(key_.size))); }
 
 void VertexGenerator::advance() {
   const auto step = [this](Operand pointer, const GlAttributeSource& source) {

@@ -47,6 +47,7 @@ class VertexGenerator : x86::Emitter {
 
   // vertex_generator.cpp: the loop, and the geometry.
   void prologue();
+  void set_esi();
   void advance();
   void epilogue();
   void cull(Label& culled);

@@ -95,7 +95,6 @@ bool growBuffer(GlContext* gc, GLint count) {
   arrays.capacity = capacity;
   for (GlVertex* v = arrays.buffer; v != arrays.buffer + capacity; ++v) v->color = &v->colors[kFrontFace];
   gc->vertexCache.buffer = arrays.buffer;
-  __glPickVcacheCompileProcs(gc);  // The routines that it had still hold the old address.
   return true;
 }
 

@@ -7,7 +7,7 @@
 // memory ran out.
 bool AllocateVbuf(GlContext* gc, GLint firstSlot, GLint count);
 
-// A generated routine is tied to the state, the matrix and the vertex base that it was made for.
+// A generated routine is tied to the state and the matrix that it was made for.
 inline void forgetGeneratedArrayRoutine(GlVertexArrayMachine& arrays) {
   arrays.compile = arrays.pickedCompile;
   arrays.generatedCompile = nullptr;

@@ -78,6 +78,14 @@ void APIENTRY __glim_VertexCache(const GLfloat* position) {
   cache.save(gc, v);
 }
 
+void pickCompileProcs(GlContext* gc) {
+  const bool generate = gc->renderMode == GL_RENDER && !generatedRoutinesDisabled;
+  GlCompileProc* compile = gc->vertexCache.compile;
+  compile[0] = generate ? CompileElementsVcacheWrapper<2> : __glCompileElements_NoCopy;
+  compile[1] = generate ? CompileElementsVcacheWrapper<3> : __glCompileElements_NoCopy;
+  compile[2] = generate ? CompileElementsVcacheWrapper<4> : __glCompileElements_NoCopy;
+}
+
 }  // namespace
 
 void __glInitVertexCacheState(GlContext* gc) {
@@ -87,14 +95,6 @@ void __glInitVertexCacheState(GlContext* gc) {
 
   for (GlContextProc& begin : gc->procs.beginPrim) begin = __glNop;
   gc->procs.endPrim = __glVcacheEnd;
-}
-
-void __glPickVcacheCompileProcs(GlContext* gc) {
-  const bool generate = gc->renderMode == GL_RENDER && !generatedRoutinesDisabled;
-  GlCompileProc* compile = gc->vertexCache.compile;
-  compile[0] = generate ? CompileElementsVcacheWrapper<2> : __glCompileElements_NoCopy;
-  compile[1] = generate ? CompileElementsVcacheWrapper<3> : __glCompileElements_NoCopy;
-  compile[2] = generate ? CompileElementsVcacheWrapper<4> : __glCompileElements_NoCopy;
 }
 
 void __glGenericPickVcacheProcs(GlContext* gc) {
@@ -107,7 +107,7 @@ void __glGenericPickVcacheProcs(GlContext* gc) {
 
   gc->vertexCache.listProc = DLOProcs[__glNeededVertexAttributes(gc)];
   gc->procs.matValidate = __glMatValidateVcache;
-  __glPickVcacheCompileProcs(gc);
+  pickCompileProcs(gc);
 }
 
 void __glProcessVertexCacheLock(GlContext* gc, GlFlushKind kind) {

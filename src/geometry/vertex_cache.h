@@ -44,6 +44,3 @@ void __glProcessVertexCacheLock(GlContext* gc, GlFlushKind kind);
 
 void APIENTRY __glim_VertexCacheBegin(GLenum mode);
 void APIENTRY __glim_VertexCacheEnd();
-
-// Puts back the wrappers that ask for generated routines, for when the installed ones no longer fit.
-void __glPickVcacheCompileProcs(GlContext* gc);

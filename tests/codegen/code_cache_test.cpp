@@ -52,6 +52,10 @@ TEST_F(CodeMachine, AMissTakesTheSlotUsedLeastRecently) {
   EXPECT_FALSE(hits(1));
 }
 
+TEST_F(CodeMachine, AFreeSlotIsNeverAHit) {
+  EXPECT_FALSE(__glAllocCodeSpace(&gc->code.depthTests, GlCodeCacheEntry::kFree, 0, nullptr, &code));
+}
+
 TEST_F(CodeMachine, AnAbandonedSlotHidesNoOther) {
   hits(1);
   hits(2);

@@ -63,6 +63,8 @@ class Scene {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     setMatrices();
     setLights();
+    setEnabled(GL_CULL_VERTEX_EXT, chance(6));
+    setEnabled(GL_NORMALIZE, chance(8));
     setEnabled(GL_DEPTH_TEST, chance(2));
     setEnabled(GL_BLEND, chance(3));
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
