@@ -7,18 +7,10 @@
 #include "raster/dither.h"
 #include "raster/fragment.h"
 #include "raster/fragment_store.h"
+#include "raster/logic_op.h"
 #include "raster/stage.h"
 
 namespace {
-
-// The low four bits of a logic op's enumerant are its truth table.
-constexpr GLuint applyLogicOp(GLenum op, GLuint source, GLuint dest) {
-  const auto term = [op](GLenum minterm, GLuint bits) {
-    return (op - GL_CLEAR) & (minterm - GL_CLEAR) ? bits : 0;
-  };
-  return term(GL_AND, source & dest) | term(GL_AND_REVERSE, source & ~dest) |
-         term(GL_AND_INVERTED, ~source & dest) | term(GL_NOR, ~source & ~dest);
-}
 
 // Puts the threshold in the middle of its level.
 constexpr GLfloat ditherBias(GLint x, GLint y) { return __glFloatDitherTable[ditherIndex(x, y)] + 0.5f; }

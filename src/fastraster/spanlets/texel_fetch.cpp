@@ -1,0 +1,108 @@
+// The texel-fetch spanlets: they sample the texture for each covered pixel of a chunk, and pack the texels
+// into the span record one after another.
+#include "fastraster/spanlets/texel_fetch.h"
+
+#include "core/context.h"
+#include "fastraster/spanlets/pixel_format.h"
+#include "texture/texture_object.h"
+
+namespace {
+
+// Perspective is corrected with one division for this many pixels, and is linear in between.
+constexpr int kRunLength = kChunkLength / 2;
+
+// A run's end may lie outside the triangle, where q / w passes through 0.
+constexpr int32_t kSmallestUsableQ = 0x3FFFFF;
+
+template <GlFRTexelBytes kBytes>
+class TexelWriter {
+ public:
+  explicit TexelWriter(GlFRSpan* span) : texture_(span->gc->texture.current), next_(span->texelBuf) {}
+
+  void sample(GlFRFilter filter, int32_t lambda, uint32_t s, uint32_t t) {
+    GlTexel texel;
+    filter(texture_, lambda, s, t, &texel);
+    std::memcpy(next_, kBytes == kTexelAlpha ? static_cast<void*>(&texel.a) : &texel, kBytes);
+    next_ += kBytes;
+  }
+
+ private:
+  const GlTextureObject* const texture_;
+  GLubyte* next_;
+};
+
+// Rounded, and wrapping like the texture. It needs no change of rounding mode.
+uint32_t toFixed(double value) { return wrapToUint(value * kFixedOne + (value < 0 ? -0.5 : 0.5)); }
+
+// A float's exponent and mantissa are a fixed-point log2, if a coarse one; half of it is the level of detail.
+int32_t lambdaOf(float rhoSquared) {
+  return ((floatBits(rhoSquared) & ~kFloatSignBit) >> 8) - (floatBits(1.0f) >> 8);
+}
+
+template <GlFRTexelBytes kBytes>
+void ZEL_FASTCALL __glGenericExtractTexels(uint32_t mask, GlFRSpan* span) {
+  TexelWriter<kBytes> texels(span);
+  const GlFRFilter filter = span->gc->procs.spanlets.minFilter;
+  for (uint32_t s = span->s.chunkValue, t = span->t.chunkValue; mask != 0; mask <<= 1) {
+    if (static_cast<int32_t>(mask) < 0) texels.sample(filter, 0, s, t);
+    s += span->s.dx;
+    t += span->t.dx;
+  }
+}
+
+struct Projected {
+  float s, t, rhoSquared;
+};
+
+// At the start of a run: the chunk's first, its second, or the one after it.
+template <bool kRho>
+Projected projectedAt(const GlFRSpan& span, int run) {
+  const auto at = [run](const GlFRLodInterp& block) {
+    return roundToFloat(block.chunkValue + run * block.dx16);
+  };
+  const float q = at(span.qw);
+  if (q == 0 || (kRho && run > 0 && static_cast<int32_t>(floatBits(q)) < kSmallestUsableQ)) return {};
+  const float w = 1 / q;
+  return {at(span.sw) * w, at(span.tw) * w, kRho ? at(span.lod) * w : 0};
+}
+
+template <GlFRFetchKind kKind, GlFRTexelBytes kBytes>
+void ZEL_FASTCALL __glGenericExtractTexelsPC(uint32_t mask, GlFRSpan* span) {
+  constexpr bool kRho = kKind != kFetchPerspective;
+  TexelWriter<kBytes> texels(span);
+  const GlFRSpanletSlots& slots = span->gc->procs.spanlets;
+  const float crossOver = span->gc->texture.current->crossOver;
+
+  Projected end = projectedAt<kRho>(*span, 0);
+  for (int run = 1; mask != 0; ++run) {
+    const Projected start = end;
+    end = projectedAt<kRho>(*span, run);
+    uint32_t s = toFixed(start.s), t = toFixed(start.t);
+    const uint32_t ds = toFixed((end.s - start.s) / kRunLength), dt = toFixed((end.t - start.t) / kRunLength);
+    const float rhoStep = (end.rhoSquared - start.rhoSquared) / kRunLength;
+
+    for (int i = 0; i < kRunLength && mask != 0; ++i, mask <<= 1, s += ds, t += dt) {
+      if (static_cast<int32_t>(mask) >= 0) continue;
+      const float rhoSquared = start.rhoSquared + i * rhoStep;
+      if (kRho && !(rhoSquared > crossOver)) {
+        texels.sample(slots.magFilter, 0, s, t);
+      } else {
+        texels.sample(slots.minFilter, kKind == kFetchPerspectiveMipmap ? lambdaOf(rhoSquared) : 0, s, t);
+      }
+    }
+  }
+}
+
+// Indexed by GlFRFetchKind.
+template <GlFRTexelBytes kBytes>
+constexpr GlSpanlet kFetches[] = {__glGenericExtractTexels<kBytes>,
+                                  __glGenericExtractTexelsPC<kFetchPerspective, kBytes>,
+                                  __glGenericExtractTexelsPC<kFetchPerspectiveRho, kBytes>,
+                                  __glGenericExtractTexelsPC<kFetchPerspectiveMipmap, kBytes>};
+
+}  // namespace
+
+GlSpanlet texelFetchFor(GlFRFetchKind kind, GlFRTexelBytes bytes) {
+  if (bytes == kTexelAlpha) return kFetches<kTexelAlpha>[kind];
+  return bytes == kTexelRgb ? kFetches<kTexelRgb>[kind] : kFetches<kTexelRgba>[kind];
+}

@@ -1,0 +1,129 @@
+// The fast rasterizer's texture filters, on 16.16 coordinates.
+#include <algorithm>
+#include <bit>
+
+#include "fastraster/spanlets/pixel_format.h"
+#include "fastraster/spanlets/texel_fetch.h"
+#include "texture/texture_object.h"
+
+namespace {
+
+constexpr int32_t kOne = kFixedOne, kHalf = kOne / 2;
+
+// One direction of a level.
+struct Axis {
+  GLenum wrap;
+  int sizeLog2;
+
+  int32_t last() const { return (1 << sizeLog2) - 1; }
+
+  // Clamps before it scales, since a far coordinate would overflow. A repeating one may.
+  int32_t inTexels(int32_t coordinate) const {
+    if (wrap != GL_REPEAT) coordinate = std::clamp(coordinate, 0, kOne);
+    return static_cast<uint32_t>(coordinate) << sizeLog2;
+  }
+
+  int32_t nearest(int32_t coordinate) const {
+    const int32_t index = inTexels(coordinate) >> kFixedShift;
+    return wrap == GL_REPEAT ? index & last() : std::min(index, last());
+  }
+};
+
+// The two texels around a coordinate. Under GL_CLAMP either may be the border.
+struct Neighbours {
+  int32_t low, high;
+  uint32_t weight;  // Of the high one, in 16 bits.
+
+  Neighbours(const Axis& axis, int32_t coordinate) {
+    const uint32_t position = static_cast<uint32_t>(axis.inTexels(coordinate)) - kHalf;
+    weight = position % kFixedOne;
+    low = static_cast<int32_t>(position) >> kFixedShift;
+    high = low + 1;
+    if (axis.wrap == GL_REPEAT) {
+      low &= axis.last();
+      high &= axis.last();
+    } else if (axis.wrap == GL_CLAMP_TO_EDGE_EXT) {
+      low = std::max(low, 0);
+      high = std::min(high, axis.last());
+    }
+  }
+};
+
+// Two channels at a time, each in its own half of a word. Equal texels give themselves exactly.
+uint32_t mixTexels(uint32_t low, uint32_t high, uint32_t weight) {
+  constexpr uint32_t kEvenBytes = 0x00FF00FF, kRounding = 0x00800080;
+  const uint32_t ofHigh = (weight + 0x80) >> 8, ofLow = 0x100 - ofHigh;
+  const auto mix = [=](uint32_t a, uint32_t b) {
+    return (a & kEvenBytes) * ofLow + (b & kEvenBytes) * ofHigh + kRounding;
+  };
+  return (mix(low, high) >> 8 & kEvenBytes) | (mix(low >> 8, high >> 8) & ~kEvenBytes);
+}
+
+using Sampler = void(const GlTextureObject* texture, const GlTextureLevel* level, int32_t s, int32_t t,
+                     GlTexel* texel);
+
+void __glFRNearestFilterUVScaled(const GlTextureObject* texture, const GlTextureLevel* level, int32_t s,
+                                 int32_t t, GlTexel* texel) {
+  const int32_t column = Axis{texture->params.wrapS, level->widthLog2}.nearest(s);
+  const int32_t row = Axis{texture->params.wrapT, level->heightLog2}.nearest(t);
+  level->extract(level, texture, row, column, texel);
+}
+
+void __glFRLinearFilterUVScaled(const GlTextureObject* texture, const GlTextureLevel* level, int32_t s,
+                                int32_t t, GlTexel* texel) {
+  const Neighbours columns({texture->params.wrapS, level->widthLog2}, s);
+  const auto alongRow = [&](int32_t row) {
+    GlTexel left, right;
+    level->extract(level, texture, row, columns.low, &left);
+    level->extract(level, texture, row, columns.high, &right);
+    return mixTexels(std::bit_cast<uint32_t>(left), std::bit_cast<uint32_t>(right), columns.weight);
+  };
+  if (texture->dimension == 1) {
+    *texel = std::bit_cast<GlTexel>(alongRow(0));
+    return;
+  }
+  const Neighbours rows({texture->params.wrapT, level->heightLog2}, t);
+  *texel = std::bit_cast<GlTexel>(mixTexels(alongRow(rows.low), alongRow(rows.high), rows.weight));
+}
+
+template <Sampler kSample>
+void __glFRBaseLevelFilter(const GlTextureObject* texture, int32_t, int32_t s, int32_t t, GlTexel* texel) {
+  kSample(texture, texture->levels[0], s, t, texel);
+}
+
+template <Sampler kSample>
+void __glFRMipmapNearestFilter(const GlTextureObject* texture, int32_t lambda, int32_t s, int32_t t,
+                               GlTexel* texel) {
+  const uint32_t level = std::min<uint32_t>((lambda + kHalf) >> kFixedShift, texture->sizeLog2);
+  kSample(texture, texture->levels[level], s, t, texel);
+}
+
+template <Sampler kSample>
+void __glFRMipmapLinearFilter(const GlTextureObject* texture, int32_t lambda, int32_t s, int32_t t,
+                              GlTexel* texel) {
+  const uint32_t finer = lambda >> kFixedShift, last = texture->sizeLog2;
+  if (finer >= last) return kSample(texture, texture->levels[last], s, t, texel);
+
+  GlTexel a, b;
+  kSample(texture, texture->levels[finer], s, t, &a);
+  kSample(texture, texture->levels[finer + 1], s, t, &b);
+  const auto mix = [weight = lambda >> 8 & kByteOne](int from, int to) {
+    return GLubyte(byteMix(from, to, weight));
+  };
+  *texel = {mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), mix(a.a, b.a)};
+}
+
+}  // namespace
+
+GlFRFilter fastFilterFor(GLenum filter) {
+  constexpr Sampler* kNearest = __glFRNearestFilterUVScaled;
+  constexpr Sampler* kLinear = __glFRLinearFilterUVScaled;
+  switch (filter) {
+    case GL_NEAREST: return __glFRBaseLevelFilter<kNearest>;
+    case GL_LINEAR: return __glFRBaseLevelFilter<kLinear>;
+    case GL_NEAREST_MIPMAP_NEAREST: return __glFRMipmapNearestFilter<kNearest>;
+    case GL_LINEAR_MIPMAP_NEAREST: return __glFRMipmapNearestFilter<kLinear>;
+    case GL_NEAREST_MIPMAP_LINEAR: return __glFRMipmapLinearFilter<kNearest>;
+    default: return __glFRMipmapLinearFilter<kLinear>;
+  }
+}
