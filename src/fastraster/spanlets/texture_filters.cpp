@@ -1,6 +1,5 @@
 // The fast rasterizer's texture filters, on 16.16 coordinates.
 #include <algorithm>
-#include <bit>
 
 #include "fastraster/spanlets/pixel_format.h"
 #include "fastraster/spanlets/texel_fetch.h"
@@ -31,9 +30,10 @@ struct Axis {
 
 // The two texels around a coordinate. Under GL_CLAMP either may be the border.
 struct Neighbours {
-  int32_t low, high;
-  uint32_t weight;  // Of the high one, in 16 bits.
+  int32_t low = 0, high = 0;
+  uint32_t weight = 0;  // Of the high one, in 16 bits.
 
+  Neighbours() = default;
   Neighbours(const Axis& axis, int32_t coordinate) {
     const uint32_t position = static_cast<uint32_t>(axis.inTexels(coordinate)) - kHalf;
     weight = position % kFixedOne;
@@ -49,14 +49,9 @@ struct Neighbours {
   }
 };
 
-// Two channels at a time, each in its own half of a word. Equal texels give themselves exactly.
-uint32_t mixTexels(uint32_t low, uint32_t high, uint32_t weight) {
-  constexpr uint32_t kEvenBytes = 0x00FF00FF, kRounding = 0x00800080;
-  const uint32_t ofHigh = (weight + 0x80) >> 8, ofLow = 0x100 - ofHigh;
-  const auto mix = [=](uint32_t a, uint32_t b) {
-    return (a & kEvenBytes) * ofLow + (b & kEvenBytes) * ofHigh + kRounding;
-  };
-  return (mix(low, high) >> 8 & kEvenBytes) | (mix(low >> 8, high >> 8) & ~kEvenBytes);
+// Gains 16 fraction bits. The difference may wrap, but the sum does not.
+constexpr uint32_t between(uint32_t low, uint32_t high, uint32_t weight) {
+  return low * kFixedOne + (high - low) * weight;
 }
 
 using Sampler = void(const GlTextureObject* texture, const GlTextureLevel* level, int32_t s, int32_t t,
@@ -72,18 +67,20 @@ void __glFRNearestFilterUVScaled(const GlTextureObject* texture, const GlTexture
 void __glFRLinearFilterUVScaled(const GlTextureObject* texture, const GlTextureLevel* level, int32_t s,
                                 int32_t t, GlTexel* texel) {
   const Neighbours columns({texture->params.wrapS, level->widthLog2}, s);
-  const auto alongRow = [&](int32_t row) {
-    GlTexel left, right;
-    level->extract(level, texture, row, columns.low, &left);
-    level->extract(level, texture, row, columns.high, &right);
-    return mixTexels(std::bit_cast<uint32_t>(left), std::bit_cast<uint32_t>(right), columns.weight);
+  const Neighbours rows =
+      texture->dimension == 1 ? Neighbours() : Neighbours({texture->params.wrapT, level->heightLog2}, t);
+  GlTexel corners[4];
+  level->extract(level, texture, rows.low, columns.low, &corners[0]);
+  level->extract(level, texture, rows.low, columns.high, &corners[1]);
+  level->extract(level, texture, rows.high, columns.low, &corners[2]);
+  level->extract(level, texture, rows.high, columns.high, &corners[3]);
+
+  const auto filtered = [&](GLubyte GlTexel::*channel) {
+    const uint32_t low = between(corners[0].*channel, corners[1].*channel, columns.weight) >> 8;
+    const uint32_t high = between(corners[2].*channel, corners[3].*channel, columns.weight) >> 8;
+    return static_cast<GLubyte>(between(low, high, rows.weight) >> 24);
   };
-  if (texture->dimension == 1) {
-    *texel = std::bit_cast<GlTexel>(alongRow(0));
-    return;
-  }
-  const Neighbours rows({texture->params.wrapT, level->heightLog2}, t);
-  *texel = std::bit_cast<GlTexel>(mixTexels(alongRow(rows.low), alongRow(rows.high), rows.weight));
+  *texel = {filtered(&GlTexel::r), filtered(&GlTexel::g), filtered(&GlTexel::b), filtered(&GlTexel::a)};
 }
 
 template <Sampler kSample>
