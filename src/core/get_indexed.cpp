@@ -65,8 +65,8 @@ GlAnswer texGenValue(const GlContext* gc, GLenum coord, GLenum pname) {
 }
 
 GlAnswer texParameterValue(const GlContext* gc, GLenum target, GLenum pname) {
-  if (target != GL_TEXTURE_1D && target != GL_TEXTURE_2D) return {};
-  const GlTextureKind kind = target == GL_TEXTURE_1D ? kTexture1D : kTexture2D;
+  if (!isTextureTarget(target)) return {};
+  const GlTextureKind kind = textureKindOf(target);
   const GlTextureTargetState& state = gc->state.texture.targets[kind];
   switch (pname) {
     case GL_TEXTURE_WRAP_S: return plain(state.params.wrapS);

@@ -34,7 +34,7 @@ GLuint textureModeFlags(const GlContext* gc) {
   if (!gc->texture.inUse) return 0;
   const GlTextureKind kind = gc->state.enables.texture & kEnableTexture2D ? kTexture2D : kTexture1D;
   const GlTextureParams& params = gc->state.texture.targets[kind].params;
-  const bool mipmapped = params.minFilter != GL_NEAREST && params.minFilter != GL_LINEAR;
+  const bool mipmapped = isMipmapFilter(params.minFilter);
   const bool perspective =
       gc->state.hints.perspectiveCorrection != GL_FASTEST || params.minFilter != params.magFilter;
   return kModeTexture | when(mipmapped, kModeMipmap) | when(perspective, kModeTexturePerspective);

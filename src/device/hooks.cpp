@@ -13,8 +13,7 @@
 #include "device/texture_formats.h"
 #include "icd/buffer_set.h"
 #include "icd/drawable.h"
-
-GlTextureManager* __glZelDDrawInitTextureManager(GlContext* gc);
+#include "texture/ddraw_manager.h"
 
 namespace {
 
@@ -49,6 +48,12 @@ bool __glZelProcessDetach() {
 
 // The device keeps no list of pixel formats.
 void __wglZelInvalidatePixelFormatList() {}
+
+GlTextureManager* __glZelDDrawInitTextureManager(GlContext* gc) {
+  GlDDrawTextureManager* manager = __glDDrawInitTextureManager(gc);
+  if (manager) manager->lookupFormat = __glZelLookupDDTextureFormat;
+  return manager;
+}
 
 bool __glZelDDrawInitDrawable(WglDrawablePrivate* drawable, const GlContextModes* modes) {
   if (!__wglDDrawInitDrawable(drawable, modes)) return false;

@@ -114,10 +114,9 @@ constexpr GlTexFormat describeTexFormat(GLint id, GlComponentBits bits, GLenum s
                                         GLenum storageType = GL_UNSIGNED_BYTE) {
   return {.id = id,
           .bits = bits,
-          .bitsPerTexel = Layout::kBytes * kByteBits,
+          .bytesPerTexel = Layout::kBytes,
           .storageFormat = storageFormat,
           .storageType = storageType,
-          .storageElementSize = __glBytesPerElement(storageType),
           .extract = __glExtractTexel<Layout>,
           .extractWithBorder = __glExtractTexel_B<Layout>};
 }

@@ -31,6 +31,12 @@ GLenum __glCheckColorTableArgs(GlContext* gc, GLenum target, GLenum internalForm
 GLenum __glCheckColorSubTableArgs(GlContext* gc, GLenum target, GLsizei start, GLsizei count, GLenum format,
                                   GLenum type);
 
+// The colorTable and colorSubTable slots. An internal format of 0 empties a proxy's palette.
+void __glColorTableEXT(GlContext* gc, GLenum target, GLenum internalFormat, GLsizei width, GLenum format,
+                       GLenum type, const void* table, bool packed);
+void __glColorSubTableEXT(GlContext* gc, GLenum target, GLsizei start, GLsizei count, GLenum format,
+                          GLenum type, const void* table, bool packed);
+
 // The whole of each command, begin mode and errors included. The image may be null.
 void __gllei_TexImage1D(GlContext* gc, GLenum target, GLint level, GLint components, GLsizei width,
                         GLint border, GLenum format, GLenum type, const void* image);

@@ -29,3 +29,6 @@ extern const GlTexFormat __glTexFormatLuminance8, __glTexFormatLuminanceAlpha8, 
 
 // Eight bits for every component. Null for an internal format that does not exist.
 const GlTexFormat* __glLookupTextureFormat(GLenum internalFormat, GLenum* baseFormat);
+
+// The internal formats 1 to 4, which only glTexImage takes.
+constexpr bool isComponentCount(GLenum internalFormat) { return internalFormat >= 1 && internalFormat <= 4; }

@@ -7,8 +7,18 @@
 
 struct GlContext;
 struct GlNamesArray;
+struct GlTexel;
+struct GlTextureLevel;
+struct GlTextureMachine;
 struct GlTextureManager;
 struct GlTextureObject;
+
+// Samples one level at u and v, which count its texels.
+using GlLevelFilterProc = GlTexel (*)(const GlTextureObject& texture, const GlTextureLevel& level, GLfloat u,
+                                      GLfloat v);
+// Samples the current texture at s and t.
+using GlTextureFilterProc = GlTexel (*)(const GlTextureMachine& machine, GLfloat lod, GLfloat s, GLfloat t);
+using GlTextureEnvProc = void (*)(const GlContext* gc, GlColor* color, GlTexel texel);
 
 struct GlTextureMachine {
   GlTextureManager* manager;
@@ -18,6 +28,12 @@ struct GlTextureMachine {
   GlTextureObject* current;  // Enabled and consistent, or null.
   bool inUse;
   GlTextureObject* (*createTexture)(GlContext* gc, GLuint name, GlTextureKind kind);
+
+  // Chosen by the texture pick. They are kept here because contexts that share an object each have an
+  // environment of their own.
+  GlLevelFilterProc nearest, linear;
+  GlTextureFilterProc magnify, minify;
+  GlTextureEnvProc environment;
 };
 
 // False when memory ran out. Freeing accepts what was built so far.
