@@ -131,6 +131,20 @@ TEST_F(PixelFragments, AreFoggedAndDepthTestedAtTheRasterPosition) {
   EXPECT_IMAGE(readPixels(0, 0, 2, 1), Image(2, 1, kGreen).fill(1, 0, 1, 1, kBlue));
 }
 
+TEST_F(PixelFragments, AreTexturedWithTheRasterPositionsTexel) {
+  boot({.screenDepth = 16});
+  open();
+  const GLubyte texels[] = {255, 0, 0, 0, 255, 255};
+  glTexImage1D(GL_TEXTURE_1D, 0, GL_RGB, 2, 0, GL_RGB, GL_UNSIGNED_BYTE, texels);
+  glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glEnable(GL_TEXTURE_1D);
+  glTexCoord4f(0.375f, 0, 0, 0.5f);
+  glRasterPos2i(0, 0);
+  drawImage(Image(2, 2, kYellow));
+  EXPECT_IMAGE(readPixels(0, 0, 2, 2), Image(2, 2, kGreen));
+}
+
 TEST_F(PixelFragments, OfADepthImageNeedNoDepthBuffer) {
   open();
   drawRow<GLuint>(GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, {0xFFFFFFFF});
