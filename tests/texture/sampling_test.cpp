@@ -60,7 +60,8 @@ struct Model {
 
   static Color interpolate(double coordinate, int size, GLenum wrap, const std::function<Color(int)>& at) {
     const double margin = wrap == GL_CLAMP ? 0 : 0.5;
-    const double u = (wrap == GL_REPEAT ? coordinate * size : std::clamp(coordinate * size, margin, size - margin)) - 0.5;
+    const double u =
+        (wrap == GL_REPEAT ? coordinate * size : std::clamp(coordinate * size, margin, size - margin)) - 0.5;
     const int first = int(std::floor(u));
     const int mask = wrap == GL_REPEAT ? size - 1 : ~0;
     return mix(at(first & mask), at((first + 1) & mask), u - first);
@@ -129,7 +130,8 @@ TEST_F(SamplingTest, EveryWrapModeUnderBothFilters) {
     model.load();
     for (const GLenum filter : {GL_NEAREST, GL_LINEAR}) {
       useFilters(filter, filter, model.target);
-      const Image expected = mapping.expected([&](double s, double t) { return model.sample(filter, 0, s, t); });
+      const Image expected =
+          mapping.expected([&](double s, double t) { return model.sample(filter, 0, s, t); });
       for (const GLenum primitive : kPrimitives) {
         SCOPED_TRACE(testing::Message()
                      << "model " << &model - kModels << ", filter " << filter << ", primitive " << primitive);
@@ -144,7 +146,8 @@ TEST_F(SamplingTest, CoordinatesAreInterpolatedInPerspective) {
   model.load();
   useFilters(GL_LINEAR, GL_LINEAR);
   const Mapping mapping = {0, 0.5, 0.1, 0.2, 0.375};
-  const Image expected = mapping.expected([&](double s, double t) { return model.sample(GL_LINEAR, 0, s, t); });
+  const Image expected =
+      mapping.expected([&](double s, double t) { return model.sample(GL_LINEAR, 0, s, t); });
   for (const GLenum primitive : kPrimitives) EXPECT_IMAGE(mapping.draw(primitive), expected, 2) << primitive;
 }
 
