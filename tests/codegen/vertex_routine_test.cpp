@@ -63,6 +63,7 @@ class Scene {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     setMatrices();
     setLights();
+    setTexture();
     setEnabled(GL_CULL_VERTEX_EXT, chance(6));
     setEnabled(GL_NORMALIZE, chance(8));
     setEnabled(GL_DEPTH_TEST, chance(2));
@@ -124,29 +125,55 @@ class Scene {
     glMaterialf(GL_FRONT, GL_SHININESS, oneOf({1, 5}));
   }
 
+  // The matrix brings whole numbers into the image, and lets r show.
+  void setTexture() {
+    const GLubyte texels[] = {255, 64, 64, 255, 64, 255, 64, 255, 64, 64, 255, 255, 255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    setEnabled(GL_TEXTURE_2D, !colorIndex_ && chance(2));
+    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, oneOf({GL_SPHERE_MAP, GL_EYE_LINEAR}));
+    setEnabled(GL_TEXTURE_GEN_S, chance(5));
+
+    const GLfloat matrix[] = {0.01, 0, 0, 0, 0, 0.01, 0, 0, 0.005, 0, 1, 0, 0, 0, 0, 1};
+    glMatrixMode(GL_TEXTURE);
+    glLoadMatrixf(matrix);
+    glMatrixMode(GL_MODELVIEW);
+  }
+
+  // A fourth coordinate is a divisor.
+  std::vector<double> coordinates(int size, double extent) {
+    std::vector<double> result = values(size, -extent, extent);
+    for (int i = 0; size == 4 && i < kVertexCount; ++i) result[4 * i + 3] = oneOf({1, 2});
+    return result;
+  }
+
   void drawArrays() {
-    const GLint size = oneOf({2, 3, 4}), colorSize = oneOf({3, 4});
+    const GLint size = oneOf({2, 3, 4}), colorSize = oneOf({3, 4}), texCoordSize = oneOf({1, 2, 3, 4});
     const GLenum type = oneOf({GL_SHORT, GL_INT, GL_FLOAT, GL_DOUBLE});
+    const GLenum texCoordType = oneOf({GL_SHORT, GL_INT, GL_FLOAT, GL_DOUBLE});
     const GLenum normalType = oneOf({GL_BYTE, GL_SHORT, GL_INT, GL_FLOAT, GL_DOUBLE});
     const GLenum indexType = oneOf({GL_UNSIGNED_BYTE, GL_SHORT, GL_INT, GL_FLOAT, GL_DOUBLE});
     const GLenum colorType = chance(8) ? GL_DOUBLE : GL_BYTE + random_() % 7;
 
-    std::vector<double> positions = values(size, -120, 120);
-    for (int i = 0; size == 4 && i < kVertexCount; ++i) positions[4 * i + 3] = oneOf({1, 2});
-    const ClientArray vertices(type, positions, false), normals(normalType, values(3, -0.6, 0.6), true);
+    const ClientArray vertices(type, coordinates(size, 120), false);
+    const ClientArray texCoords(texCoordType, coordinates(texCoordSize, 50), false);
+    const ClientArray normals(normalType, values(3, -0.6, 0.6), true);
     const ClientArray colors(colorType, values(colorSize, -0.2, 1.2), true);
     const ClientArray indices(indexType, values(1, 0, 200), false);
     glVertexPointer(size, type, 0, vertices.data());
+    glTexCoordPointer(texCoordSize, texCoordType, 0, texCoords.data());
     glNormalPointer(normalType, 0, normals.data());
     glColorPointer(colorSize, colorType, 0, colors.data());
     glIndexPointer(indexType, 0, indices.data());
     glEnableClientState(GL_VERTEX_ARRAY);
-    for (GLenum array : {GL_NORMAL_ARRAY, colorIndex_ ? GL_INDEX_ARRAY : GL_COLOR_ARRAY}) {
+    for (GLenum array :
+         {GL_NORMAL_ARRAY, GL_TEXTURE_COORD_ARRAY, colorIndex_ ? GL_INDEX_ARRAY : GL_COLOR_ARRAY}) {
       chance(5) ? glDisableClientState(array) : glEnableClientState(array);
     }
     glNormal3f(0, 0.6, 0.8);
     glColor4f(0.2, 0.9, 0.4, 0.7);
     glIndexi(77);
+    glTexCoord2f(20, 60);
 
     if (chance(2)) return glDrawArrays(GL_TRIANGLES, 0, kVertexCount);
     glBegin(GL_TRIANGLES);
