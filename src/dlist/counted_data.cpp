@@ -87,6 +87,7 @@ const GLubyte* ZEL_FASTCALL __glle_Map2f(GlContext* gc, const GLubyte* bytes) {
 void APIENTRY __gllc_PrioritizeTextures(GLsizei count, const GLuint* names, const GLclampf* priorities) {
   GlContext* gc = currentContext();
   if (count < 0) return __gllc_Error(gc, GL_INVALID_VALUE);
+  if (!names || !priorities) count = 0;
 
   const auto fill = [&](GLuint* to) {
     std::memcpy(to, names, count * sizeof *names);

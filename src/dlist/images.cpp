@@ -71,7 +71,7 @@ void replayTable(GlContext* gc, GLenum target, GLint formatOrStart, GLsizei widt
                  const GLubyte* table) {
   if (!validatedContext()) return;
   (gc->procs.*kSlot)(gc, target, formatOrStart, width, format, type, table, true);
-  requestValidation(gc, kDirtyGeneric);
+  requestValidation(gc, kDirtyGeneric | kDirtyPixel);
 }
 
 }  // namespace

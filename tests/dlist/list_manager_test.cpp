@@ -146,7 +146,7 @@ TEST_F(Lists, SizesThatOverflowRecordNothing) {
   EXPECT_GL_ERROR(GL_OUT_OF_MEMORY);
   glPixelMapuiv(GL_PIXEL_MAP_I_TO_I, 0x40000000, &word);
   EXPECT_GL_ERROR(GL_OUT_OF_MEMORY);
-  glPrioritizeTextures(0x20000000, &word, nullptr);
+  glPrioritizeTextures(0x20000000, &word, reinterpret_cast<const GLclampf*>(&word));
   EXPECT_GL_ERROR(GL_OUT_OF_MEMORY);
   glDrawPixels(0x10000, 0x10000, GL_RGBA, GL_FLOAT, &word);
   EXPECT_GL_ERROR(GL_OUT_OF_MEMORY);

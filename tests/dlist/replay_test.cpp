@@ -235,6 +235,7 @@ TEST_F(Replay, BadArgumentsRaiseTheirErrorAtEveryCall) {
       {[] { glBegin(42); }, GL_NO_ERROR, GL_INVALID_ENUM},
       {[] { glCallList(0); }, GL_NO_ERROR, GL_INVALID_ENUM},
       {[] { glCallLists(0, GL_DOUBLE, nullptr); }, GL_NO_ERROR, GL_NO_ERROR},
+      {[] { glPrioritizeTextures(2, nullptr, nullptr); }, GL_NO_ERROR, GL_NO_ERROR},
       {[] { glLineWidth(-1); }, GL_NO_ERROR, GL_INVALID_VALUE},
       {[] { glLightf(GL_LIGHT0, GL_AMBIENT, 1); }, GL_NO_ERROR, GL_INVALID_ENUM},
       {[] { glFogfv(GL_FOG, nullptr); }, GL_NO_ERROR, GL_INVALID_ENUM},
