@@ -2,10 +2,8 @@
 
 #include "chip/bus.h"
 
-#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
-#include <ranges>
 
 #include "ddraw/video_memory.h"
 #include "kernel/machine.h"
@@ -27,10 +25,12 @@ std::span<std::byte> surfaceAt(uint32_t origin, const char* role) {
   if (origin >= memory.size() || !isAllocatedVideoMemory(&memory[origin], 1)) {
     reject("the %s origin 0x%X lies in no live surface", role, origin);
   }
-  const auto sizes = std::views::iota(size_t{1}, memory.size() - origin + 1);
-  const auto tooLarge = std::ranges::partition_point(
-      sizes, [&](size_t size) { return isAllocatedVideoMemory(&memory[origin], size); });
-  return memory.subspan(origin, *tooLarge - 1);
+  size_t fits = 1, tooLarge = memory.size() - origin + 1;
+  while (tooLarge - fits > 1) {
+    const size_t middle = fits + (tooLarge - fits) / 2;
+    (isAllocatedVideoMemory(&memory[origin], middle) ? fits : tooLarge) = middle;
+  }
+  return memory.subspan(origin, fits);
 }
 
 }  // namespace zelhost::chip

@@ -55,18 +55,7 @@ constexpr GLint arity(void(APIENTRY*)(Arguments...)) {
 
 class Tables {
  public:
-  constexpr Tables() {
-#define X(slot, name, listMode, ...) add##listMode<kOp##name>(__glim_##name);
-    ZEL_GL_COMMANDS(X)
-#undef X
-#define X(name) add<kOp##name>(__gllc_##name, __glle_##name);
-    ZEL_IRREGULAR_COMMANDS(X)
-#undef X
-    addAttributes();
-    addParameters();
-    addVectors();
-    addExpanded();
-  }
+  constexpr Tables();
 
   GlDispatchTable compile = emptyTable();
   GlListExecTable execute{};
@@ -185,6 +174,19 @@ class Tables {
     add<kOpDrawElements>(__gllc_DrawElements);
   }
 };
+
+constexpr Tables::Tables() {
+#define X(slot, name, listMode, ...) add##listMode<kOp##name>(__glim_##name);
+  ZEL_GL_COMMANDS(X)
+#undef X
+#define X(name) add<kOp##name>(__gllc_##name, __glle_##name);
+  ZEL_IRREGULAR_COMMANDS(X)
+#undef X
+  addAttributes();
+  addParameters();
+  addVectors();
+  addExpanded();
+}
 
 constexpr Tables kTables;
 
