@@ -36,6 +36,11 @@ else()
   # Like a DLL, the library uses absolute addresses, is relocated when loaded, and can be unloaded.
   target_compile_options(driver_objects PRIVATE
     -fno-pic -fvisibility=hidden $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL Clang)
+    # Clang reaches the sanitizers through the linkage table, which only position-independent code can use.
+    target_compile_options(driver_objects PRIVATE -fPIC)
+    set_source_files_properties(src/core/entries.cpp PROPERTIES COMPILE_OPTIONS "-fno-pic;-fno-sanitize=all")
+  endif()
   file(STRINGS ${export_list} exports REGEX "^  ")
   file(CONFIGURE OUTPUT zelgl.map CONTENT "{ global: ${exports}; local: *; };\n")
   target_link_options(zelgl PRIVATE

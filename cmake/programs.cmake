@@ -32,6 +32,24 @@ file(GLOB bench_sources CONFIGURE_DEPENDS bench/*.cpp)
 add_program(bench ${bench_sources})
 target_link_libraries(bench PRIVATE test_support)
 
+# The fuzzer's interpreter, which the tests replay inputs through.
+file(GLOB fuzz_sources CONFIGURE_DEPENDS fuzz/*.cpp)
+list(FILTER fuzz_sources EXCLUDE REGEX /fuzzer.cpp$)
+add_library(fuzz_interpreter STATIC ${fuzz_sources})
+target_include_directories(fuzz_interpreter PUBLIC fuzz)
+target_compile_options(fuzz_interpreter PRIVATE ${ZELGL_WARNINGS})
+target_link_libraries(fuzz_interpreter PUBLIC test_support)
+
+if(CMAKE_CXX_FLAGS MATCHES fuzzer-no-link)
+  add_program(fuzzer fuzz/fuzzer.cpp)
+  target_link_libraries(fuzzer PRIVATE fuzz_interpreter)
+  target_link_options(fuzzer PRIVATE -fsanitize=fuzzer)
+  # Only the driver's coverage makes an input worth keeping.
+  foreach(target zelhost gtest test_support fuzz_interpreter)
+    target_compile_options(${target} PRIVATE -fno-sanitize=fuzzer-no-link)
+  endforeach()
+endif()
+
 # For the few tests of pieces that no GL call shows directly, such as instruction encodings.
 # The driver's own gl* entries stay out: they would take the place of the runtime's.
 add_library(driver_internals STATIC "$<FILTER:$<TARGET_OBJECTS:driver_objects>,EXCLUDE,core/entries>" unbuilt.S)
@@ -49,3 +67,6 @@ foreach(folder ${test_folders})
   add_test(NAME ${folder} COMMAND test_${folder} --gtest_brief=1)
   set_tests_properties(${folder} PROPERTIES TIMEOUT 1200)
 endforeach()
+
+target_link_libraries(test_fuzz PRIVATE fuzz_interpreter)
+target_compile_definitions(test_fuzz PRIVATE ZEL_CORPUS="${PROJECT_SOURCE_DIR}/tests/fuzz/corpus")

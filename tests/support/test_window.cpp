@@ -15,7 +15,8 @@ void require(bool succeeded, const char* step) {
 
 Color toColor(COLORREF color) { return {GetRValue(color), GetGValue(color), GetBValue(color)}; }
 
-// An 8-bit bitmap gets the 3-3-2 colour table that its RGBA format assumes.
+}  // namespace
+
 HBITMAP createBitmap(HDC dc, int width, int height, int bitsPerPixel, void** bits) {
   struct {
     BITMAPINFOHEADER header;
@@ -38,8 +39,6 @@ HBITMAP createBitmap(HDC dc, int width, int height, int bitsPerPixel, void** bit
   }
   return CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, bits, nullptr, 0);
 }
-
-}  // namespace
 
 HWND createPlainWindow(const Placement& placement, const char* className) {
   WNDCLASSA description = {};

@@ -32,6 +32,9 @@ struct Placement {
 // A visible window without a pixel format. Its class is registered if need be.
 HWND createPlainWindow(const Placement& placement, const char* className = "TestWindow");
 
+// A DIB section. An 8-bit one gets the 3-3-2 colour table that its RGBA format assumes.
+HBITMAP createBitmap(HDC dc, int width, int height, int bitsPerPixel, void** bits);
+
 // Gives the device context exactly this format, in the colours of its screen or bitmap.
 void setFormat(HDC dc, const Format& format);
 

@@ -1,0 +1,176 @@
+// Opens, moves, covers and destroys tiny windows under the contexts that draw into them, and binds, shares,
+// copies and deletes those contexts in any order.
+#include "desktop.h"
+
+#include <zelhost.h>
+
+#include <algorithm>
+
+#include "scenes.h"
+#include "support/test_window.h"
+
+namespace {
+
+constexpr int kLargestSide = 40;
+
+}  // namespace
+
+Desktop::Desktop(Client& client) : client_(client), input_(client.input) {
+  open(targets_[0]);
+  startDrawing(targets_[0], contexts_[0]);
+}
+
+Desktop::~Desktop() {
+  // A context inside glBegin or in another render mode may refuse to let go.
+  glEndList();
+  glEnd();
+  glRenderMode(GL_RENDER);
+  wglMakeCurrent(nullptr, nullptr);
+  for (HGLRC& context : contexts_) deleteContext(context);
+  for (Target& target : targets_) close(target);
+  DestroyWindow(cover_);
+}
+
+HGLRC Desktop::anyHandle() {
+  return input_.oneIn(16) ? reinterpret_cast<HGLRC>(input_.integer()) : anyContext();
+}
+
+int Desktop::position() {
+  return input_.oneIn(8) ? input_.oneOf({-20, -3, 60, 90, -32000, 32000}) : 5 + input_.below(24);
+}
+
+int Desktop::extent() { return (16 + input_.byte()) % (kLargestSide + 1); }
+
+void Desktop::open(Target& target) {
+  close(target);
+  if (input_.oneIn(6)) {
+    const int width = extent() + 1, height = extent() + 1, depth = input_.oneOf({32, 24, 16, 15, 8});
+    void* bits = nullptr;
+    target.dc = CreateCompatibleDC(nullptr);
+    target.bitmap = createBitmap(target.dc, width, input_.oneIn(2) ? -height : height, depth, &bits);
+    SelectObject(target.dc, target.bitmap);
+    usedBitmap_ = true;
+  } else {
+    const HWND parent = input_.oneIn(8) ? anyWindow() : nullptr;
+    target.window =
+        createPlainWindow({extent(), extent(), position(), position(), IsWindow(parent) ? parent : nullptr});
+    target.dc = GetDC(target.window);
+  }
+  choosePixelFormat(target);
+}
+
+void Desktop::close(Target& target) {
+  if (target.bitmap) {
+    // Like any memory of the application's, a bitmap must outlive the drawing into it.
+    if (wglGetCurrentDC() == target.dc) {
+      glEnd();
+      if (!wglMakeCurrent(nullptr, nullptr)) return;
+    }
+    DeleteDC(target.dc);
+    DeleteObject(target.bitmap);
+  } else if (target.window && WindowFromDC(target.dc) == target.window) {
+    ReleaseDC(target.window, target.dc);
+    DestroyWindow(target.window);
+  }
+  target = {};
+}
+
+// Half of the windows take the first one's format, so that contexts can move between them.
+void Desktop::choosePixelFormat(const Target& target) {
+  PIXELFORMATDESCRIPTOR wanted = {};
+  wanted.nSize = sizeof wanted;
+  wanted.nVersion = 1;
+  wanted.dwFlags = PFD_SUPPORT_OPENGL | (target.bitmap ? PFD_DRAW_TO_BITMAP : PFD_DRAW_TO_WINDOW);
+  if (!target.bitmap && input_.oneIn(2)) wanted.dwFlags |= PFD_DOUBLEBUFFER;
+  wanted.iPixelType = input_.oneIn(2) ? PFD_TYPE_COLORINDEX : PFD_TYPE_RGBA;
+  wanted.cDepthBits = input_.oneOf({16, 24, 32, 0});
+  wanted.cStencilBits = input_.oneOf({0, 8});
+  wanted.cAlphaBits = input_.oneOf({0, 8});
+  wanted.cAccumBits = input_.oneOf({0, 64});
+
+  const int first = GetPixelFormat(targets_[0].dc);
+  SetPixelFormat(target.dc, first && input_.oneIn(2) ? first : ChoosePixelFormat(target.dc, &wanted),
+                 &wanted);
+}
+
+void Desktop::startDrawing(Target& target, HGLRC& context) {
+  deleteContext(context);
+  if (context) return;
+  context =
+      input_.oneIn(16) ? wglCreateLayerContext(target.dc, input_.integer()) : wglCreateContext(target.dc);
+  if (input_.oneIn(2)) wglShareLists(anyContext(), context);
+  makeCurrent(target.dc, context);
+}
+
+void Desktop::makeCurrent(HDC dc, HGLRC context) {
+  wglMakeCurrent(dc, context);
+  client_.refresh();
+}
+
+void Desktop::deleteContext(HGLRC& context) {
+  if (context && wglDeleteContext(context)) context = nullptr;
+}
+
+void Desktop::moveWindow(HWND window) {
+  const int x = position(), y = position(), width = extent(), height = extent();
+  const UINT flags = input_.oneOf<UINT>({0, SWP_NOSIZE, SWP_NOMOVE, SWP_NOSIZE | SWP_NOMOVE});
+  SetWindowPos(window, input_.oneIn(4) ? HWND_BOTTOM : HWND_TOP, x, y, width, height, flags);
+}
+
+void Desktop::cover() {
+  if (!cover_) cover_ = createPlainWindow({.width = 7, .height = 5, .x = 20, .y = 20});
+  moveWindow(cover_);
+}
+
+// The mode comes back at once, since the driver stays loaded for the next run.
+void Desktop::changeDisplayMode() {
+  const zelhost::DisplayMode mode = zelhost::displayMode();
+  zelhost::changeDisplayMode({mode.width / 2, mode.height / 2, input_.oneOf({8, 15, 16, 24, 32})});
+  drawPrimitive(client_);
+  SwapBuffers(wglGetCurrentDC());
+  zelhost::changeDisplayMode(mode);
+}
+
+void Desktop::act() {
+  // Taken beforehand, since compilers evaluate arguments in different orders.
+  Target& target = anyTarget();
+  HGLRC& context = anyContext();
+  const HGLRC handle = anyHandle();
+  const HWND current = WindowFromDC(wglGetCurrentDC());
+
+  switch (input_.below(24)) {
+    case 0: SwapBuffers(target.dc); break;
+    case 1: moveWindow(target.window); break;
+    case 2:
+    case 3:
+    case 4: moveWindow(current); break;
+    case 5:
+    case 6: cover(); break;
+    case 7: ShowWindow(target.window, input_.oneOf({SW_SHOW, SW_HIDE, SW_MINIMIZE, SW_RESTORE})); break;
+    case 8:
+    case 9: zelhost::loseSurfaces(); break;
+    case 10: open(target); [[fallthrough]];
+    case 11: startDrawing(target, context); break;
+    case 12:
+    case 13: makeCurrent(target.dc, handle); break;
+    case 14: wglShareLists(handle, context); break;
+    case 15: wglCopyContext(handle, context, input_.word()); break;
+    case 16: wglCopyContext(wglGetCurrentContext(), context, GL_ALL_ATTRIB_BITS); break;
+    case 17: input_.oneIn(2) ? close(target) : deleteContext(context); break;
+    case 18: zelhost::limitVideoMemory(input_.below(64) << 8); break;
+    case 19: SendMessageA(current, WM_PALETTECHANGED, 0, 0); break;
+    case 20:
+      if (input_.oneIn(4)) changeDisplayMode();
+      break;
+    default: SwapBuffers(wglGetCurrentDC());
+  }
+
+  // Without a context the rest of the run would reach nothing.
+  if (!wglGetCurrentContext() && !input_.oneIn(8)) {
+    makeCurrent(targets_[0].dc, contexts_[0]);
+    if (!wglGetCurrentContext()) {
+      open(targets_[0]);
+      startDrawing(targets_[0], contexts_[0]);
+    }
+  }
+}

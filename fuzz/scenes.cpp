@@ -1,0 +1,182 @@
+// Each scene fixes the few arguments that make its commands fit together, and leaves the rest to the input.
+#include "scenes.h"
+
+#include <algorithm>
+
+#include "choices.h"
+#include "commands.h"
+
+using enum Command;
+
+namespace {
+
+// A whole scene's numbers come from two bytes, and are often all ordinary, or nothing would be drawn.
+class Expanded {
+ public:
+  explicit Expanded(Client& client) : client_(client), outer_(client.input) {
+    client.input = outer_.expand();
+  }
+  ~Expanded() { client_.input = outer_; }
+
+ private:
+  Client& client_;
+  Input outer_;
+};
+
+void issueSome(Client& client, std::initializer_list<Command> commands) {
+  for (const Command command : commands) {
+    if (client.input.oneIn(2)) issue(client, command);
+  }
+}
+
+void enableSome(Client& client, std::initializer_list<GLenum> capabilities) {
+  for (const double capability : capabilities)
+    issue(client, client.input.oneIn(2) ? Enable : Disable, {capability});
+}
+
+void issueAttribute(Client& client) {
+  switch (client.input.below(16)) {
+    case 0: return issueAny(client, Color3b, EdgeFlagv);
+    case 1: return issueAny(client, Indexd, Normal3sv);
+    case 2: return issueAny(client, TexCoord1d, TexCoord4sv);
+    case 3: return issueSome(client, {Materialfv, EdgeFlag, Normal3f});
+    case 4:
+      return issueSome(client,
+                       {client.input.oneOf({ArrayElement, EvalCoord1f, EvalCoord2f, EvalPoint2, CallList})});
+    default: return issueSome(client, {Color4f, TexCoord2f, Normal3fv, Indexf});
+  }
+}
+
+}  // namespace
+
+void drawPrimitive(Client& client) {
+  issue(client, Begin);
+  const Command vertex = client.input.oneOf({Vertex3f, Vertex2f, Vertex3fv, Vertex4f});
+  const int vertices = client.input.oneIn(24) ? 40 + client.input.below(60) : 3 + client.input.below(6);
+  const Expanded expanded(client);
+  const bool mixed = client.input.oneIn(4), plain = client.input.oneIn(4);
+  for (int i = 0; i < vertices; ++i) {
+    if (!plain) issueAttribute(client);
+    issueAny(client, mixed ? Vertex2d : vertex, mixed ? Vertex4sv : vertex);
+  }
+  issue(client, End);
+}
+
+void drawFromArrays(Client& client) {
+  if (const Expanded expanded(client); client.input.oneIn(3)) {
+    issue(client, InterleavedArrays);
+  } else if (client.input.oneIn(2)) {
+    issue(client, VertexPointer);
+    issueSome(client, {ColorPointer, NormalPointer, TexCoordPointer, IndexPointer, EdgeFlagPointer});
+    issue(client, EnableClientState, {GL_VERTEX_ARRAY});
+    issueSome(client, {EnableClientState, EnableClientState, EnableClientState, EnableClientState});
+  }
+  if (client.input.oneIn(3)) issue(client, UnlockArraysEXT);
+  if (client.input.oneIn(3)) issue(client, LockArraysEXT, {0, double(client.arrayElements)});
+  issue(client, client.input.oneOf({DrawArrays, DrawElements}));
+}
+
+void drawMesh(Client& client) {
+  const Expanded expanded(client);
+  const bool surface = client.input.oneIn(2);
+  for (int i = 0; i < 2; ++i) {
+    const double target = client.input.member(surface ? kSurfaces : kCurves);
+    issue(client, surface ? Map2f : Map1f, {target});
+    issue(client, Enable, {target});
+  }
+  issue(client, surface ? MapGrid2f : MapGrid1f);
+  issue(client, surface ? EvalMesh2 : EvalMesh1);
+}
+
+void drawImage(Client& client) {
+  const Expanded expanded(client);
+  issueSome(client, {RasterPos2f, client.input.oneOf({PixelZoom, PixelStorei, PixelTransferf, PixelMapfv})});
+  issue(client, client.input.oneOf({DrawPixels, DrawPixels, CopyPixels, ReadPixels, Bitmap}));
+}
+
+void defineTexture(Client& client) {
+  const Expanded expanded(client);
+  Input& input = client.input;
+  const double target = input.member(kTextures), internal = input.member(kInternalFormats);
+  const double border = input.member(kBorders);
+  const bool indexed = internal >= GL_COLOR_INDEX1_EXT, mipmapped = input.oneIn(2);
+  const double format = indexed ? GL_COLOR_INDEX : GL_RGBA;
+  const int width = 1 << input.below(5), height = target == GL_TEXTURE_2D ? 1 << input.below(5) : 1;
+
+  if (input.oneIn(2)) issue(client, BindTexture, {target});
+  if (indexed)
+    issue(client, ColorTableEXT,
+          {target, input.oneOf<double>({GL_RGBA, GL_RGB8}), input.oneOf({256., 16., 2.}), GL_RGBA,
+           GL_UNSIGNED_BYTE});
+  for (int level = 0; level == 0 || (mipmapped && std::max(width, height) >> level); ++level) {
+    const double columns = std::max(width >> level, 1), rows = std::max(height >> level, 1);
+    if (target == GL_TEXTURE_1D) {
+      issue(client, TexImage1D, {target, double(level), internal, columns, border, format, GL_UNSIGNED_BYTE});
+    } else {
+      issue(client, TexImage2D,
+            {target, double(level), internal, columns, rows, border, format, GL_UNSIGNED_BYTE});
+    }
+  }
+  for (int name = GL_TEXTURE_MAG_FILTER; name <= GL_TEXTURE_WRAP_T; ++name)
+    issue(client, TexParameteri, {target, double(name)});
+  if (!mipmapped) glTexParameteri(target, GL_TEXTURE_MIN_FILTER, input.oneOf({GL_NEAREST, GL_LINEAR}));
+  issue(client, TexEnvi, {GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE});
+  if (input.oneIn(2)) issue(client, Hint, {GL_PERSPECTIVE_CORRECTION_HINT});
+  if (target == GL_TEXTURE_1D) issue(client, Disable, {GL_TEXTURE_2D});
+  issue(client, Enable, {target});
+}
+
+void setLighting(Client& client) {
+  const Expanded expanded(client);
+  issue(client, Enable, {GL_LIGHTING});
+  enableSome(client, {GL_LIGHT0, GL_LIGHT1, GL_COLOR_MATERIAL, GL_NORMALIZE});
+  issueSome(client, {Lightfv, Lightfv, Lightfv, Lightf, LightModelf, Materialfv, Materialfv, ColorMaterial});
+}
+
+void setFragmentState(Client& client) {
+  const Expanded expanded(client);
+  const auto [capability, setting] =
+      client.input.oneOf<std::pair<GLenum, Command>>({{GL_DEPTH_TEST, DepthFunc},
+                                                      {GL_DEPTH_TEST, DepthMask},
+                                                      {GL_BLEND, BlendFunc},
+                                                      {GL_ALPHA_TEST, AlphaFunc},
+                                                      {GL_STENCIL_TEST, StencilOp},
+                                                      {GL_STENCIL_TEST, StencilFunc},
+                                                      {GL_FOG, Fogf},
+                                                      {GL_SCISSOR_TEST, Scissor},
+                                                      {GL_COLOR_LOGIC_OP, LogicOp},
+                                                      {GL_INDEX_LOGIC_OP, LogicOp},
+                                                      {GL_LINE_STIPPLE, LineStipple},
+                                                      {GL_LINE_SMOOTH, LineWidth},
+                                                      {GL_POINT_SMOOTH, PointSize},
+                                                      {GL_POLYGON_STIPPLE, PolygonStipple},
+                                                      {GL_POLYGON_OFFSET_FILL, PolygonOffset},
+                                                      {GL_CULL_FACE, PolygonMode},
+                                                      {GL_CLIP_PLANE0, ClipPlane},
+                                                      {GL_DITHER, ShadeModel},
+                                                      {GL_DITHER, DrawBuffer},
+                                                      {GL_TEXTURE_GEN_S, TexGeni}});
+  issue(client, client.input.oneIn(4) ? Disable : Enable, {double(capability)});
+  issue(client, setting);
+}
+
+void enterRenderMode(Client& client) {
+  const bool select = client.input.oneIn(2);
+  issue(client, select ? SelectBuffer : FeedbackBuffer);
+  issue(client, RenderMode, {double(select ? GL_SELECT : GL_FEEDBACK)});
+  issue(client, PushName);
+}
+
+void makeVisible(Client& client) {
+  for (const double mode : {GL_TEXTURE, GL_PROJECTION, GL_MODELVIEW}) {
+    issue(client, MatrixMode, {mode});
+    issue(client, LoadIdentity);
+  }
+  if (client.input.oneIn(4)) {
+    issue(client, Frustum, {-1, 1, -1, 1, 1, 3});
+    issue(client, Translatef, {0, 0, -2});
+  }
+  issue(client, Viewport, {0, 0, 24, 24});
+  for (const double name : {GL_UNPACK_ROW_LENGTH, GL_UNPACK_SKIP_ROWS, GL_UNPACK_SKIP_PIXELS})
+    issue(client, PixelStorei, {name, 0});
+}

@@ -1,0 +1,17 @@
+// Runs of commands that belong together. Single commands seldom happen to make a whole primitive or a
+// complete texture, and most of the driver lies behind those.
+#pragma once
+
+#include "client.h"
+
+void drawPrimitive(Client& client);
+void drawFromArrays(Client& client);
+void drawMesh(Client& client);
+void drawImage(Client& client);
+void defineTexture(Client& client);
+void setLighting(Client& client);
+void setFragmentState(Client& client);
+void enterRenderMode(Client& client);
+
+// Undoes the state that hides what is drawn or makes calls fail.
+void makeVisible(Client& client);

@@ -1,0 +1,61 @@
+// Runs the fuzzer's kept inputs, and some random ones, in the ordinary flavours. An input's name begins with
+// the screen depth that it needs.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "commands.h"
+#include "input.h"
+#include "interpreter.h"
+#include "support/gl_test.h"
+
+namespace {
+
+class FuzzTest : public GlTest, public testing::WithParamInterface<int> {
+ protected:
+  FuzzTest() {
+    boot({.screenDepth = GetParam(), .screenWidth = 96, .screenHeight = 64});
+    allowLeaks();  // The interpreter looks for them, run by run.
+  }
+
+  static void run(const std::vector<uint8_t>& bytes, const std::string& name) {
+    for (const std::string& fault : interpret(bytes)) ADD_FAILURE() << name << ": " << fault;
+  }
+};
+
+TEST_P(FuzzTest, KeptAndRandomInputsDoNoHarm) {
+  for (const auto& entry : std::filesystem::directory_iterator(ZEL_CORPUS)) {
+    const std::string name = entry.path().filename();
+    if (std::stoi(name) != GetParam()) continue;
+    std::ifstream file(entry.path(), std::ios::binary);
+    run({std::istreambuf_iterator<char>(file), {}}, name);
+  }
+
+  Input random = Input::fromSeed(GetParam());
+  for (int i = 0; i < 8; ++i) {
+    std::vector<uint8_t> bytes(600);
+    std::ranges::generate(bytes, [&] { return random.byte(); });
+    run(bytes, "random input " + std::to_string(i));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenDepths, FuzzTest, testing::Values(8, 15, 16, 24, 32));
+
+// In whatever state the commands before it have left.
+TEST_F(GlTest, EveryCommandTakesAnyArguments) {
+  Input random = Input::fromSeed(1);
+  Client client(random, 20);
+  for (int slot = static_cast<int>(kFirstCommand); slot <= static_cast<int>(kLastCommand); ++slot) {
+    if (slot % 4 == 1) open({.doubleBuffer = true, .depth = 24, .stencil = 8, .accum = true}, 12, 12);
+    client.refresh();
+    int made = 0;
+    for (int i = 0; i < 12; ++i) made += issue(client, static_cast<Command>(slot));
+    issue(client, Command::EndList);
+    issue(client, Command::End);
+    issue(client, Command::RenderMode, {GL_RENDER});
+    EXPECT_GT(made, 0) << "Slot " << slot;
+  }
+  closeAll();
+}
+
+}  // namespace
