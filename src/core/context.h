@@ -118,7 +118,7 @@ struct GlContext {
   GlDlistState dlist;
   GlCodeMachine code;
   GlFastRasterMachine fastRaster;
-  GlDeviceContext device;
+  GlZelContext device;
   GlPolygonMachine polygon;
 
   bool enabled(GLuint generalEnables) const { return (state.enables.general & generalEnables) != 0; }

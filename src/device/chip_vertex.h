@@ -6,7 +6,7 @@
 
 // For a LineVertex or a TriangleVertex.
 template <class ChipVertex>
-inline void writePosition(ChipVertex* out, const GlDeviceContext& device, const GlVertex* v, GLfloat z) {
+inline void writePosition(ChipVertex* out, const GlZelContext& device, const GlVertex* v, GLfloat z) {
   out->x = v->window.x + device.xOffset;
   out->y = v->window.y + device.yOffset;
   out->z = z;

@@ -71,7 +71,7 @@ bool __glZelNotifyChangeBufferSize(GlContext* gc) {
 bool __glZelNotifyDestroyBuffers(GlContext* gc) { return __glZelNotifyChangeBufferSize(gc); }
 
 void initDevicePart(GlContext* gc) {
-  GlDeviceContext& device = gc->device;
+  GlZelContext& device = gc->device;
   device.stateDirty = true;
   device.surfaceFlags = kSurfaceColorStale | kSurfaceDepthStale | kSurfaceTextureStale;
   device.loadedPipe = zel64::kPipeCount;

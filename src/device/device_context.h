@@ -8,14 +8,14 @@
 
 struct GlColorBuffer;
 
-// GlDeviceContext::hwFlags: what goes to the chip in the current state.
+// GlZelContext::hwFlags: what goes to the chip in the current state.
 enum GlZelHwFlags : uint32_t {
   kHwTriangles = 0x1,
   kHwLines = 0x2,
   kHwTexture = 0x4,
 };
 
-// GlDeviceContext::surfaceFlags.
+// GlZelContext::surfaceFlags.
 enum GlZelSurfaceFlags : uint32_t {
   kSurfaceColorStale = 0x1,
   kSurfaceDepthStale = 0x2,
@@ -24,7 +24,7 @@ enum GlZelSurfaceFlags : uint32_t {
   kSurfaceChanged = 0x80000000,  // makes the next framebuffer lock lock the buffers themselves
 };
 
-// GlDeviceContext::nullPipeMask: the tests that no fragment can pass. The chip has no code for GL_NEVER.
+// GlZelContext::nullPipeMask: the tests that no fragment can pass. The chip has no code for GL_NEVER.
 enum GlZelNullPipeMask : uint32_t {
   kNullByDepth = 0x2,
   kNullByAlpha = 0x4,
@@ -84,7 +84,7 @@ struct GlZelDmaBuffer {
 // What the open data post holds.
 enum class GlZelPostKind : uint8_t { kTriangles, kStrips, kLines };
 
-struct GlDeviceContext {
+struct GlZelContext {
   // What every primitive reads.
   GlZelDmaBuffer dmaBuffer;
   bool stateDirty;         // the register image must be posted before the next primitive

@@ -28,7 +28,7 @@ void giveBack(const GlZelDmaBuffer& buffer) {
 
 // The old buffer goes back last, so that the chip can still be at work on it when the new one is lent.
 bool __glZelGetDmaBuffer(GlContext* gc) {
-  GlDeviceContext& device = gc->device;
+  GlZelContext& device = gc->device;
   const GlZelDmaBuffer old = device.dmaBuffer;
   DmaBufferGrant grant{};
   __glZelAsk(Escape::kGetDmaBuffer, &grant);
@@ -47,7 +47,7 @@ bool __glZelGetDmaBuffer(GlContext* gc) {
 
 // Makes sure of room for so many more posts and words, in a new buffer if need be.
 bool makeRoom(GlContext* gc, uint32_t posts, uint32_t words) {
-  const GlDeviceContext& device = gc->device;
+  const GlZelContext& device = gc->device;
   const GlZelDmaBuffer& buffer = device.dmaBuffer;
   const auto fits = [&] {
     return device.postCount + posts <= kMaxPosts && words <= static_cast<uint32_t>(buffer.end - buffer.write);
@@ -59,7 +59,7 @@ bool makeRoom(GlContext* gc, uint32_t posts, uint32_t words) {
 }
 
 void END_DMA_POST(GlContext* gc) {
-  GlDeviceContext& device = gc->device;
+  GlZelContext& device = gc->device;
   if (!device.currentPost) return;
   device.currentPost->words = device.dmaBuffer.write - wordAt(device.currentPost->start);
   device.currentPost = nullptr;
@@ -67,7 +67,7 @@ void END_DMA_POST(GlContext* gc) {
 
 // The caller has made room, and has closed the post before.
 void BEGIN_DMA_POST(GlContext* gc, uint32_t flags) {
-  GlDeviceContext& device = gc->device;
+  GlZelContext& device = gc->device;
   if (device.postCount == 0) flags = __glZelDeviceInfo.deviceHandle | kPostFirst;
   device.currentPost = &device.posts[device.postCount++];
   *device.currentPost = {device.dmaBuffer.handle, addressOf(device.dmaBuffer.write), 0, flags};
@@ -79,12 +79,12 @@ void append(GlZelDmaBuffer& buffer, const Groups& groups) {
   buffer.write += kWordsIn<Groups>;
 }
 
-bool postsTexture(const GlDeviceContext& device, GlZelPostKind kind) {
+bool postsTexture(const GlZelContext& device, GlZelPostKind kind) {
   return kind != GlZelPostKind::kLines && (device.hwFlags & kHwTexture);
 }
 
 void POST_DMA_CMDS(GlContext* gc, GlZelPostKind kind) {
-  GlDeviceContext& device = gc->device;
+  GlZelContext& device = gc->device;
   BEGIN_DMA_POST(gc, kPostRegisters);
   if (kind == GlZelPostKind::kLines) {
     GlZelRasterState raster = device.triState.raster;
@@ -109,7 +109,7 @@ void loadPipeByEscape(GlContext* gc, Pipe pipe) {
 }
 
 // Forgets the posts from that one on, and reuses their room.
-void dropPostsFrom(GlDeviceContext& device, uint32_t first) {
+void dropPostsFrom(GlZelContext& device, uint32_t first) {
   if (first < device.postCount) device.dmaBuffer.write = wordAt(device.posts[first].start);
   device.postCount = first;
   device.currentPost = nullptr;
@@ -119,7 +119,7 @@ void dropPostsFrom(GlDeviceContext& device, uint32_t first) {
 }  // namespace
 
 void __glZelFlushDMA(GlContext* gc) {
-  GlDeviceContext& device = gc->device;
+  GlZelContext& device = gc->device;
   if (device.postCount == 0) return;
 
   END_DMA_POST(gc);
@@ -141,7 +141,7 @@ void __glZelFreeDmaBuffer(GlContext* gc) {
 }
 
 bool __glZelOpenDataPost(GlContext* gc, GlZelPostKind kind, uint32_t words) {
-  GlDeviceContext& device = gc->device;
+  GlZelContext& device = gc->device;
   const bool strips = kind == GlZelPostKind::kStrips;
   END_DMA_POST(gc);
   device.stateDirty = true;
@@ -163,13 +163,13 @@ bool __glZelOpenDataPost(GlContext* gc, GlZelPostKind kind, uint32_t words) {
 }
 
 void __glZelDropEmptyPost(GlContext* gc) {
-  GlDeviceContext& device = gc->device;
+  GlZelContext& device = gc->device;
   if (wordAt(device.currentPost->start) == device.dmaBuffer.write)
     dropPostsFrom(device, device.postCount - 2);
 }
 
 RegisterGroup* GET_TEXLUT_DMA_DATA_SPACE(GlContext* gc, uint32_t groups) {
-  GlDeviceContext& device = gc->device;
+  GlZelContext& device = gc->device;
   const uint32_t words = groups * kWordsIn<RegisterGroup>;
   END_DMA_POST(gc);
   device.stateDirty = true;

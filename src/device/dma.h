@@ -26,7 +26,7 @@ void __glZelDropEmptyPost(GlContext* gc);
 
 // Where `words` more of that kind may go. The caller moves the write pointer.
 inline uint32_t* __glZelReserve(GlContext* gc, GlZelPostKind kind, uint32_t words) {
-  const GlDeviceContext& device = gc->device;
+  const GlZelContext& device = gc->device;
   const GlZelDmaBuffer& buffer = device.dmaBuffer;
   const bool extends = !device.stateDirty && device.postKind == kind &&
                        words <= static_cast<uint32_t>(buffer.end - buffer.write);

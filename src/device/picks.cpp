@@ -123,7 +123,7 @@ GLint __glZelPickDepthProcs(GlContext* gc) {
 }
 
 void __glZelPickLineProcs(GlContext* gc) {
-  GlDeviceContext& device = gc->device;
+  GlZelContext& device = gc->device;
   if (!(device.hwFlags & kHwLines)) return __glGenericPickLineProcs(gc);
 
   __glPickLineHandlers(gc);
@@ -132,7 +132,7 @@ void __glZelPickLineProcs(GlContext* gc) {
 }
 
 void __glZelPickTriangleProcs(GlContext* gc) {
-  GlDeviceContext& device = gc->device;
+  GlZelContext& device = gc->device;
   if (!(device.hwFlags & kHwTriangles)) return __glGenericPickTriangleProcs(gc);
 
   __glPickPolygonHandlers(gc);

@@ -88,7 +88,7 @@ void setPixelFormat(GlContext* gc) {
   if (!gc->inMode(kModeDither)) raster.pixelFormat |= kPixelNoDither;
 }
 
-void setPipe(const GlDeviceContext& device, GlZelPipeState& state, Pipe pipe, uint32_t kindAndStipple) {
+void setPipe(const GlZelContext& device, GlZelPipeState& state, Pipe pipe, uint32_t kindAndStipple) {
   const GlZelVexaPipeInfo& info = __glZelVexaPipeInfo[pipe];
   state.drawControl = kDrawBase | device.depthFunc | device.depthMode | device.rasterOp | kindAndStipple;
   state.pipeConfig = info.config;
@@ -125,7 +125,7 @@ void __glZelInitRegisterImage(GlContext* gc) {
 }
 
 void __glZelSetDepthRegisters(GlContext* gc) {
-  GlDeviceContext& device = gc->device;
+  GlZelContext& device = gc->device;
   const GlDepthState& state = gc->state.depth;
   const GLenum func = gc->inMode(kModeDepthTest) ? state.func : GL_ALWAYS;
   const bool writes = gc->inMode(kModeDepthTest) && state.writeMask && func != GL_NEVER;
@@ -136,7 +136,7 @@ void __glZelSetDepthRegisters(GlContext* gc) {
 }
 
 void __glZelSetFragmentRegisters(GlContext* gc) {
-  GlDeviceContext& device = gc->device;
+  GlZelContext& device = gc->device;
   const GlColorBufferState& state = gc->state.colorBuffer;
   setPixelFormat(gc);
   device.rasterOp = xlatRop[(gc->inMode(kModeLogicOp) ? state.logicOp : GL_COPY) - GL_CLEAR];
@@ -153,7 +153,7 @@ void __glZelSetCullRegister(GlContext* gc) {
 }
 
 void __glZelSetTrianglePipe(GlContext* gc, Pipe pipe) {
-  GlDeviceContext& device = gc->device;
+  GlZelContext& device = gc->device;
   device.triPipe = pipe;
   const uint32_t kind = gc->inMode(kModeTexture) ? kDrawTexturedTriangles : kDrawTriangles;
   setPipe(device, device.triState.pipe, pipe, kind | device.stippleMode);

@@ -79,7 +79,7 @@ bool postTriangles(GlContext* gc, const VertexRun& run) {
   uint32_t* list = GET_TRISTRIP_DMA_DATA_SPACE(gc, run.count);
   if (!list) return false;
 
-  GlDeviceContext& device = gc->device;
+  GlZelContext& device = gc->device;
   const GLuint needs = stripNeeds(gc);
   auto* lowest = reinterpret_cast<TriangleVertex*>(device.dmaBuffer.end);
   GlVertex* unwritten = run.begin();

@@ -43,7 +43,7 @@ bool __glZelSetRenderSurface(GlContext* gc) {
   const auto depthOrigin = gc->modes.haveDepth ? __glZelChipOrigin(gc->depthBuffer.drawableBuffer->base) : 0;
   if (!colorOrigin || !depthOrigin) return false;
 
-  GlDeviceContext& device = gc->device;
+  GlZelContext& device = gc->device;
   device.xOffset = device.yOffset = -kWindowBias;
   device.triState.raster.colorOrigin = *colorOrigin;
   device.triState.raster.depthOrigin = *depthOrigin;
@@ -104,7 +104,7 @@ void __glZelFinish(GlContext* gc) { gc->procs.waitIdle(gc); }
 
 // The surface-lock count is the nesting depth since the lock that really locked the buffers, or 0.
 bool __glZelSLock(GlContext* gc) {
-  GlDeviceContext& device = gc->device;
+  GlZelContext& device = gc->device;
   GLubyte& count = gc->buffers.surfaceLockCount;
   if (device.deviceLockDepth > 0) {
     if (count > 0) ++count;
@@ -126,7 +126,7 @@ bool __glZelSUnlock(GlContext* gc) {
 }
 
 void __glZelLockDevice(GlContext* gc) {
-  GlDeviceContext& device = gc->device;
+  GlZelContext& device = gc->device;
   if (++device.deviceLockDepth > 1 || !(device.hwFlags & kHwTriangles)) return;
   if (device.surfaceFlags & kRenderSurfaceStale) __glZelSetRenderSurface(gc);
 }

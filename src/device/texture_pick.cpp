@@ -107,7 +107,7 @@ uint32_t combineWord(const GlTextureParams& params, GLenum environment) {
 }
 
 void setTextureRegisters(GlContext* gc, const GlTextureObject& texture, TextureFormat format) {
-  GlDeviceContext& device = gc->device;
+  GlZelContext& device = gc->device;
   const GlTextureLevel& base = *texture.levels[0];
   const GLenum environment = gc->state.texture.env.mode;
   // The chip cannot follow a level that is thinner than one texel.
@@ -124,7 +124,7 @@ void setTextureRegisters(GlContext* gc, const GlTextureObject& texture, TextureF
 }
 
 bool __glZelSetTextureSurface(GlContext* gc) {
-  GlDeviceContext& device = gc->device;
+  GlZelContext& device = gc->device;
   GlTextureObject* texture = gc->texture.current;
   if (!texture->makeResident(gc, texture)) return false;
 

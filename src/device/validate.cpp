@@ -13,14 +13,14 @@
 
 namespace {
 
-uint32_t withNullBit(uint32_t pipeIndex, const GlDeviceContext& device) {
+uint32_t withNullBit(uint32_t pipeIndex, const GlZelContext& device) {
   return device.nullPipeMask ? pipeIndex | kPipeIndexNull : pipeIndex & ~kPipeIndexNull;
 }
 
 // These two answer the procedure for strips of their kind.
 
 GlDrawVertexesProc installTriangleRenderer(GlContext* gc) {
-  GlDeviceContext& device = gc->device;
+  GlZelContext& device = gc->device;
   device.triPipeIndex = withNullBit(device.triPipeIndex, device);
   const auto [pipe, renderer] = vexaTriPipeLookup[device.triPipeIndex];
   __glZelSetTrianglePipe(gc, pipe);
@@ -35,7 +35,7 @@ GlDrawVertexesProc installTriangleRenderer(GlContext* gc) {
 }
 
 GlDrawVertexesProc installLineRenderer(GlContext* gc) {
-  GlDeviceContext& device = gc->device;
+  GlZelContext& device = gc->device;
   device.linePipeIndex = withNullBit(device.linePipeIndex, device);
   const auto [pipe, renderer] = vexaLinePipeLookup[device.linePipeIndex];
   __glZelSetLinePipe(gc, pipe);
