@@ -74,9 +74,9 @@ bool __glZelGetDriverInfo() {
   DriverInfo driver{};
   ModeInfo mode{};
   uint32_t pitch = 0;
-  if (!__glZelAsk(Escape::kGetDriverInfo, kZeroWord, &driver) ||
-      !__glZelAsk(Escape::kGetModeInfo, kZeroWord, &mode) ||
-      !__glZelAsk(Escape::kGetPitch, kZeroWord, &pitch)) {
+  if (!askDriver(Escape::kGetDriverInfo, kZeroWord, &driver) ||
+      !askDriver(Escape::kGetModeInfo, kZeroWord, &mode) ||
+      !askDriver(Escape::kGetPitch, kZeroWord, &pitch)) {
     return false;
   }
   GlZelDeviceInfo& info = __glZelDeviceInfo;
@@ -94,7 +94,7 @@ bool __glZelGetDriverInfo() {
 bool __glZelLoadVexaPipes() {
   const bool useAGP = __glZelDeviceInfo.agpSize != 0 && registryValue("Use AGP", 1) != 0;
   uint32_t pVexaVirtual = 0;
-  __glZelAsk(Escape::kAllocateMicrocode, MicrocodeRequest{kMicrocodePages, {1, 1}}, &pVexaVirtual);
+  askDriver(Escape::kAllocateMicrocode, MicrocodeRequest{kMicrocodePages, {1, 1}}, &pVexaVirtual);
   if (pVexaVirtual == 0) return false;
 
   // The first pipe overwrites these two words.
@@ -127,7 +127,7 @@ bool __glZelBusMasterInit() {
   GlZelDeviceInfo& info = __glZelDeviceInfo;
   info.forcePrimaryPitch = registryValue("User3D.ForcePrimaryPitch", 0) != 0;
   info.deviceHandle = kNoDevice;
-  __glZelAsk(Escape::kOpenDevice, &info.deviceHandle);
+  askDriver(Escape::kOpenDevice, &info.deviceHandle);
   if (info.deviceHandle == kNoDevice) {
     --openCount;
     return false;
@@ -140,10 +140,10 @@ bool __glZelBusMasterInit() {
 bool __glZelBusMasterExit() {
   if (--openCount > 0) return true;
 
-  if (pVexaKernel != 0) __glZelTell(Escape::kFreeMicrocode, pVexaKernel);
+  if (pVexaKernel != 0) tellDriver(Escape::kFreeMicrocode, pVexaKernel);
   pVexaKernel = 0;
-  __glZelEscape(Escape::kEndBusMaster);
+  sendEscape(Escape::kEndBusMaster);
   uint32_t unused = 0;
-  __glZelAsk(Escape::kCloseDevice, __glZelDeviceInfo.deviceHandle, &unused);
+  askDriver(Escape::kCloseDevice, __glZelDeviceInfo.deviceHandle, &unused);
   return true;
 }

@@ -5,11 +5,10 @@
 #include "geometry/vertex.h"
 #include "zel64/dma.h"
 
-inline uint32_t __glZelRoundToByte(GLfloat value) { return static_cast<uint8_t>(roundToLowBits(value)); }
+inline uint32_t chipByte(GLfloat value) { return static_cast<uint8_t>(roundToLowBits(value)); }
 
 // From the pipeline's 0 to 255.
-inline uint32_t __glZelColorWord(const GlColor& color) {
-  return __glZelRoundToByte(color.b) << zel64::kBlueShift |
-         __glZelRoundToByte(color.g) << zel64::kGreenShift | __glZelRoundToByte(color.r) << zel64::kRedShift |
-         __glZelRoundToByte(color.a) << zel64::kAlphaShift;
+inline uint32_t chipColorWord(const GlColor& color) {
+  return chipByte(color.b) << zel64::kBlueShift | chipByte(color.g) << zel64::kGreenShift |
+         chipByte(color.r) << zel64::kRedShift | chipByte(color.a) << zel64::kAlphaShift;
 }

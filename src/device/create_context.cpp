@@ -14,7 +14,7 @@
 namespace {
 
 bool __glZelDestroyContext(GlContext* gc) {
-  __glZelFreeDmaBuffer(gc);
+  freeDmaBuffer(gc);
   __glFreeBufData(gc);
   __glDestroyContext(gc);
   gc->imports.free(gc, gc);
@@ -55,7 +55,7 @@ bool followBuffers(GlContext* gc) {
 bool __glZelNotifyChangeBufferSize(GlContext* gc) {
   // These posts aim at surfaces that are gone.
   __glZelDeletePendingDmaPosts(gc);
-  __glZelEscape(zel64::Escape::kWaitIdle);
+  sendEscape(zel64::Escape::kWaitIdle);
   gc->device.surfaceFlags |= kSurfaceColorStale | kSurfaceDepthStale;
   // In the middle of a make-current, which goes on to do the rest.
   if (!gc->hasBeenCurrent || !gc->frontBuffer.drawableBuffer) return true;
@@ -76,7 +76,7 @@ void initDevicePart(GlContext* gc) {
   device.surfaceFlags = kSurfaceColorStale | kSurfaceDepthStale | kSurfaceTextureStale;
   device.loadedPipe = zel64::kPipeCount;
   if (gc->modes.depthBits == 32) device.triPipeIndex = device.linePipeIndex = kPipeIndexDepth32;
-  __glZelInitRegisterImage(gc);
+  initRegisterImage(gc);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ GlZelMemoryType __glZelBufferMemoryType(uintptr_t address) {
   return GlZelMemoryType::kUnreachable;
 }
 
-std::optional<uint32_t> __glZelChipOrigin(uintptr_t address) {
+std::optional<uint32_t> chipOrigin(uintptr_t address) {
   const GlZelDeviceInfo& info = __glZelDeviceInfo;
   switch (__glZelBufferMemoryType(address)) {
     case GlZelMemoryType::kVideo: return address - info.videoBase;

@@ -35,7 +35,7 @@ enum class GlZelMemoryType { kVideo, kAgp, kUnreachable };
 GlZelMemoryType __glZelBufferMemoryType(uintptr_t address);
 
 // What the chip's origin registers call that address, if the chip can reach it.
-std::optional<uint32_t> __glZelChipOrigin(uintptr_t address);
+std::optional<uint32_t> chipOrigin(uintptr_t address);
 
 // Reads a value of the display driver's registry key. Failure leaves `value` as it was.
 bool __glZelGetRegistryDWord(const char* name, uint32_t* value);

@@ -23,7 +23,7 @@ uint32_t* wordAt(uint32_t address) { return reinterpret_cast<uint32_t*>(address)
 
 void giveBack(const GlZelDmaBuffer& buffer) {
   if (buffer.handle == 0) return;
-  __glZelTell(Escape::kFreeDmaBuffer, DmaBufferRelease{buffer.handle, addressOf(buffer.start), {}});
+  tellDriver(Escape::kFreeDmaBuffer, DmaBufferRelease{buffer.handle, addressOf(buffer.start), {}});
 }
 
 // The old buffer goes back last, so that the chip can still be at work on it when the new one is lent.
@@ -31,7 +31,7 @@ bool __glZelGetDmaBuffer(GlContext* gc) {
   GlZelContext& device = gc->device;
   const GlZelDmaBuffer old = device.dmaBuffer;
   DmaBufferGrant grant{};
-  __glZelAsk(Escape::kGetDmaBuffer, &grant);
+  askDriver(Escape::kGetDmaBuffer, &grant);
 
   device.dmaBuffer = {};
   if (grant.handle != 0 && grant.virtualStart != 0) {
@@ -104,7 +104,7 @@ void loadPipeByEscape(GlContext* gc, Pipe pipe) {
   if (pipe == gc->device.loadedPipe) return;
   __glZelFlushDMA(gc);
   const GlZelVexaPipeInfo& info = __glZelVexaPipeInfo[pipe];
-  __glZelTell(Escape::kLoadPipe, PipeRange{info.virtualAddress, info.virtualAddress + info.size});
+  tellDriver(Escape::kLoadPipe, PipeRange{info.virtualAddress, info.virtualAddress + info.size});
   gc->device.loadedPipe = pipe;
 }
 
@@ -126,7 +126,7 @@ void __glZelFlushDMA(GlContext* gc) {
   const uint32_t toBus = device.busBase - addressOf(device.dmaBuffer.start);
   for (uint32_t i = 0; i < device.postCount; ++i) device.posts[i].start += toBus;
   device.posts[device.postCount] = {};
-  __glZelEscape(Escape::kSubmitPosts, device.posts, (device.postCount + 1) * sizeof(GlZelDmaPost));
+  sendEscape(Escape::kSubmitPosts, device.posts, (device.postCount + 1) * sizeof(GlZelDmaPost));
   device.postCount = 0;
   // Other contexts may use the registers before the next list arrives.
   device.stateDirty = true;
@@ -134,13 +134,13 @@ void __glZelFlushDMA(GlContext* gc) {
 
 void __glZelDeletePendingDmaPosts(GlContext* gc) { dropPostsFrom(gc->device, 0); }
 
-void __glZelFreeDmaBuffer(GlContext* gc) {
+void freeDmaBuffer(GlContext* gc) {
   __glZelDeletePendingDmaPosts(gc);
   giveBack(gc->device.dmaBuffer);
   gc->device.dmaBuffer = {};
 }
 
-bool __glZelOpenDataPost(GlContext* gc, GlZelPostKind kind, uint32_t words) {
+bool openDataPost(GlContext* gc, GlZelPostKind kind, uint32_t words) {
   GlZelContext& device = gc->device;
   const bool strips = kind == GlZelPostKind::kStrips;
   END_DMA_POST(gc);
@@ -162,7 +162,7 @@ bool __glZelOpenDataPost(GlContext* gc, GlZelPostKind kind, uint32_t words) {
   return true;
 }
 
-void __glZelDropEmptyPost(GlContext* gc) {
+void dropEmptyPost(GlContext* gc) {
   GlZelContext& device = gc->device;
   if (wordAt(device.currentPost->start) == device.dmaBuffer.write)
     dropPostsFrom(device, device.postCount - 2);

@@ -16,28 +16,28 @@ void __glZelFlushDMA(GlContext* gc);
 void __glZelDeletePendingDmaPosts(GlContext* gc);
 
 // Gives the buffer back without submitting.
-void __glZelFreeDmaBuffer(GlContext* gc);
+void freeDmaBuffer(GlContext* gc);
 
 // Posts the register image for that kind and opens a data post with room for `words`.
-bool __glZelOpenDataPost(GlContext* gc, GlZelPostKind kind, uint32_t words);
+bool openDataPost(GlContext* gc, GlZelPostKind kind, uint32_t words);
 
 // Takes back the open data post and its register image, if nothing was written to it.
-void __glZelDropEmptyPost(GlContext* gc);
+void dropEmptyPost(GlContext* gc);
 
 // Where `words` more of that kind may go. The caller moves the write pointer.
-inline uint32_t* __glZelReserve(GlContext* gc, GlZelPostKind kind, uint32_t words) {
+inline uint32_t* reserveDmaWords(GlContext* gc, GlZelPostKind kind, uint32_t words) {
   const GlZelContext& device = gc->device;
   const GlZelDmaBuffer& buffer = device.dmaBuffer;
   const bool extends = !device.stateDirty && device.postKind == kind &&
                        words <= static_cast<uint32_t>(buffer.end - buffer.write);
-  if (!extends && !__glZelOpenDataPost(gc, kind, words)) [[unlikely]]
+  if (!extends && !openDataPost(gc, kind, words)) [[unlikely]]
     return nullptr;
   return buffer.write;
 }
 
 inline zel64::TriangleVertex* GET_TRI_DMA_DATA_SPACE(GlContext* gc, uint32_t vertices) {
   const uint32_t words = vertices * kWordsIn<zel64::TriangleVertex>;
-  uint32_t* room = __glZelReserve(gc, GlZelPostKind::kTriangles, words);
+  uint32_t* room = reserveDmaWords(gc, GlZelPostKind::kTriangles, words);
   if (room) gc->device.dmaBuffer.write += words;
   return reinterpret_cast<zel64::TriangleVertex*>(room);
 }
@@ -45,7 +45,7 @@ inline zel64::TriangleVertex* GET_TRI_DMA_DATA_SPACE(GlContext* gc, uint32_t ver
 // One polyline.
 inline zel64::LineVertex* GET_LINE_DMA_DATA_SPACE(GlContext* gc, uint32_t vertices) {
   const uint32_t words = 1 + vertices * kWordsIn<zel64::LineVertex>;
-  uint32_t* room = __glZelReserve(gc, GlZelPostKind::kLines, words);
+  uint32_t* room = reserveDmaWords(gc, GlZelPostKind::kLines, words);
   if (!room) return nullptr;
   gc->device.dmaBuffer.write += words;
   room[0] = vertices;
@@ -56,7 +56,7 @@ inline zel64::LineVertex* GET_LINE_DMA_DATA_SPACE(GlContext* gc, uint32_t vertic
 // both limits.
 inline uint32_t* GET_TRISTRIP_DMA_DATA_SPACE(GlContext* gc, uint32_t vertices) {
   const uint32_t words = vertices * kWordsIn<zel64::TriangleVertex> + (vertices - 2) * 3;
-  return __glZelReserve(gc, GlZelPostKind::kStrips, words);
+  return reserveDmaWords(gc, GlZelPostKind::kStrips, words);
 }
 
 // A register post of its own, after which the image and the pipe are loaded anew.

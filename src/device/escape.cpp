@@ -4,8 +4,7 @@
 
 #include <windows.h>
 
-bool __glZelEscape(zel64::Escape code, const void* input, size_t inputBytes, void* output,
-                   size_t outputBytes) {
+bool sendEscape(zel64::Escape code, const void* input, size_t inputBytes, void* output, size_t outputBytes) {
   const HWND desktop = GetDesktopWindow();
   const HDC dc = GetDC(desktop);
   if (!dc) return false;

@@ -6,20 +6,20 @@
 #include "zel64/escapes.h"
 
 // The driver may leave the output unwritten even when it reports success, so callers preset it.
-bool __glZelEscape(zel64::Escape code, const void* input = nullptr, size_t inputBytes = 0,
-                   void* output = nullptr, size_t outputBytes = 0);
+bool sendEscape(zel64::Escape code, const void* input = nullptr, size_t inputBytes = 0,
+                void* output = nullptr, size_t outputBytes = 0);
 
 template <class Input>
-bool __glZelTell(zel64::Escape code, const Input& input) {
-  return __glZelEscape(code, &input, sizeof input);
+bool tellDriver(zel64::Escape code, const Input& input) {
+  return sendEscape(code, &input, sizeof input);
 }
 
 template <class Output>
-bool __glZelAsk(zel64::Escape code, Output* output) {
-  return __glZelEscape(code, nullptr, 0, output, sizeof *output);
+bool askDriver(zel64::Escape code, Output* output) {
+  return sendEscape(code, nullptr, 0, output, sizeof *output);
 }
 
 template <class Input, class Output>
-bool __glZelAsk(zel64::Escape code, const Input& input, Output* output) {
-  return __glZelEscape(code, &input, sizeof input, output, sizeof *output);
+bool askDriver(zel64::Escape code, const Input& input, Output* output) {
+  return sendEscape(code, &input, sizeof input, output, sizeof *output);
 }

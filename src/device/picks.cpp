@@ -28,7 +28,7 @@ bool surfaceSuitsChip(const GlContext* gc) {
     return buffer.drawableBuffer->pitch == pitch * buffer.drawableBuffer->elementSize;
   };
   const GLint lastColumn = gc->drawable->offsetX + gc->window.width - 1;
-  return __glZelRenderSurfaceIsSet(gc) && hasPitch(*gc->buffers.draw) &&
+  return renderSurfaceIsSet(gc) && hasPitch(*gc->buffers.draw) &&
          (!gc->modes.haveDepth || hasPitch(gc->depthBuffer)) && lastColumn <= GLint{zel64::kClipColumnMask};
 }
 
@@ -79,7 +79,7 @@ uint32_t pipeIndex(const GlContext* gc, uint32_t oldIndex, GLuint offsetEnable) 
 // The procedure that picks a triangle's face and colours and then calls the fill, which is the chip's.
 GlTriangleProc pickTriangleSetup(GlContext* gc) {
   if (!pickPolygonFaces(gc)) return __glDontRenderTriangle;
-  __glZelSetCullRegister(gc);
+  setCullRegister(gc);
 
   // Polygons that are drawn as lines or points never reach the chip's culling.
   const GlTriangleProc setup = chooseTriangleRenderer(gc);
@@ -111,14 +111,14 @@ void __glZelPickPhase2Procs(GlContext* gc) { __glGenericPickPhase2Procs(gc); }
 
 void __glZelPickBufferProcs(GlContext* gc) {
   __glGenericPickBufferProcs(gc);
-  if (__glZelRenderSurfaceIsSet(gc)) return;
+  if (renderSurfaceIsSet(gc)) return;
   __glZelUpdateSurfaceInfo(gc);
   __glZelSetRenderSurface(gc);
 }
 
 GLint __glZelPickDepthProcs(GlContext* gc) {
   const GLint index = gc->modes.haveDepth ? __glGenericPickDepthProcs(gc) : 0;
-  __glZelSetDepthRegisters(gc);
+  setDepthRegisters(gc);
   return index;
 }
 

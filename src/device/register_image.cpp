@@ -60,7 +60,7 @@ uint32_t alphaTestBits(const GlContext* gc) {
   if (!gc->inMode(kModeAlphaTest)) return 0;
   const GlColorBufferState& state = gc->state.colorBuffer;
   return kCompares[state.alphaFunc - GL_NEVER] << kAlphaCompareShift |
-         __glZelRoundToByte(state.alphaReference * kColorScale) << kAlphaReferenceShift;
+         chipByte(state.alphaReference * kColorScale) << kAlphaReferenceShift;
 }
 
 uint32_t alphaSourceBits(const GlContext* gc) {
@@ -97,7 +97,7 @@ void setPipe(const GlZelContext& device, GlZelPipeState& state, Pipe pipe, uint3
 
 }  // namespace
 
-void __glZelInitRegisterImage(GlContext* gc) {
+void initRegisterImage(GlContext* gc) {
   GlZelRasterState& raster = gc->device.triState.raster;
   raster.index0 = kGroupIndex<kRegCullControl, kRegSetupControl, kRegPitch, kRegRowOrigin>;
   raster.index1 = kGroupIndex<kRegColorOrigin, kRegDepthOrigin, kRegClipColumns, kRegClipTop>;
@@ -124,7 +124,7 @@ void __glZelInitRegisterImage(GlContext* gc) {
   texture.key = texture.keyMask = kTextureKeyOff;
 }
 
-void __glZelSetDepthRegisters(GlContext* gc) {
+void setDepthRegisters(GlContext* gc) {
   GlZelContext& device = gc->device;
   const GlDepthState& state = gc->state.depth;
   const GLenum func = gc->inMode(kModeDepthTest) ? state.func : GL_ALWAYS;
@@ -135,7 +135,7 @@ void __glZelSetDepthRegisters(GlContext* gc) {
   if (func == GL_NEVER) device.nullPipeMask |= kNullByDepth;
 }
 
-void __glZelSetFragmentRegisters(GlContext* gc) {
+void setFragmentRegisters(GlContext* gc) {
   GlZelContext& device = gc->device;
   const GlColorBufferState& state = gc->state.colorBuffer;
   setPixelFormat(gc);
@@ -145,21 +145,21 @@ void __glZelSetFragmentRegisters(GlContext* gc) {
   if (gc->inMode(kModeAlphaTest) && state.alphaFunc == GL_NEVER) device.nullPipeMask |= kNullByAlpha;
 }
 
-void __glZelSetCullRegister(GlContext* gc) {
+void setCullRegister(GlContext* gc) {
   const GlPolygonMachine& polygon = gc->polygon;
   uint32_t& control = gc->device.triState.raster.cullControl;
   control = polygon.cullFace == kNoFace ? 0 : uint32_t{kCullEnable};
   if (polygon.cullFace == polygon.faceBySign[1]) control |= kCullPositive;
 }
 
-void __glZelSetTrianglePipe(GlContext* gc, Pipe pipe) {
+void setTrianglePipe(GlContext* gc, Pipe pipe) {
   GlZelContext& device = gc->device;
   device.triPipe = pipe;
   const uint32_t kind = gc->inMode(kModeTexture) ? kDrawTexturedTriangles : kDrawTriangles;
   setPipe(device, device.triState.pipe, pipe, kind | device.stippleMode);
 }
 
-void __glZelSetLinePipe(GlContext* gc, Pipe pipe) {
+void setLinePipe(GlContext* gc, Pipe pipe) {
   gc->device.linePipe = pipe;
   setPipe(gc->device, gc->device.lineState, pipe, kDrawLines | kDrawSolid);
 }

@@ -10,18 +10,18 @@
 struct GlContext;
 
 // The index words, and what never changes.
-void __glZelInitRegisterImage(GlContext* gc);
+void initRegisterImage(GlContext* gc);
 
 // Each of these also notes a GL_NEVER in nullPipeMask.
-void __glZelSetDepthRegisters(GlContext* gc);
-void __glZelSetFragmentRegisters(GlContext* gc);
+void setDepthRegisters(GlContext* gc);
+void setFragmentRegisters(GlContext* gc);
 
 // From the faces that the triangle pick has derived.
-void __glZelSetCullRegister(GlContext* gc);
+void setCullRegister(GlContext* gc);
 
 // These gather the drawing-control word, so they come last.
-void __glZelSetTrianglePipe(GlContext* gc, zel64::Pipe pipe);
-void __glZelSetLinePipe(GlContext* gc, zel64::Pipe pipe);
+void setTrianglePipe(GlContext* gc, zel64::Pipe pipe);
+void setLinePipe(GlContext* gc, zel64::Pipe pipe);
 
 // Finds the chip's pattern for a stipple whose rows and columns are the surface's.
 bool GetHwStipple(const GLuint (&rows)[32], uint32_t* code);

@@ -46,10 +46,10 @@ void __glZelRenderTri(GlContext* gc, GlVertex* a, GlVertex* b, GlVertex* c) {
   TriangleVertex* out = GET_TRI_DMA_DATA_SPACE(gc, 3);
   if (!out) return;
   const GLfloat offset = kOffset ? __glZelZOffset(gc, a, b, c) : 0;
-  const uint32_t flatColor = kGouraud ? 0 : __glZelColorWord(*gc->vertex.provoking->color);
+  const uint32_t flatColor = kGouraud ? 0 : chipColorWord(*gc->vertex.provoking->color);
   for (const GlVertex* v : {a, b, c}) {
     writePosition(out, gc->device, v, kOffset ? v->window.z + offset : v->window.z);
-    out->color = kGouraud ? __glZelColorWord(*v->color) : flatColor;
+    out->color = kGouraud ? chipColorWord(*v->color) : flatColor;
     if constexpr (kTexture) writeTexture(out, v);
     ++out;
   }
@@ -60,9 +60,9 @@ void __glZelRenderLine(GlContext* gc, GlVertex* a, GlVertex* b) {
   LineVertex* out = GET_LINE_DMA_DATA_SPACE(gc, 2);
   if (!out) return;
   const GLfloat offset = kOffset ? __glZelZOffset(gc, a, b) : 0;
-  const uint32_t endColor = __glZelColorWord(*b->color);
+  const uint32_t endColor = chipColorWord(*b->color);
   writePosition(&out[0], gc->device, a, kOffset ? a->window.z + offset : a->window.z);
-  out[0].color = kGouraud ? __glZelColorWord(*a->color) : endColor;
+  out[0].color = kGouraud ? chipColorWord(*a->color) : endColor;
   writePosition(&out[1], gc->device, b, kOffset ? b->window.z + offset : b->window.z);
   out[1].color = endColor;
 }

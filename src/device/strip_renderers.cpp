@@ -8,6 +8,7 @@
 #include "device/renderers.h"
 #include "geometry/draw_vertexes.h"
 #include "geometry/vertex_batch.h"
+#include "geometry/vertex_validation.h"
 #include "raster/triangle.h"
 
 using namespace zel64;
@@ -37,10 +38,6 @@ GLuint stripNeeds(const GlContext* gc) {
   return needs == kHasFrontColor ? 0 : needs;
 }
 
-void complete(GlContext* gc, GlVertex* v, GLuint needs) {
-  if (~v->flags & needs) gc->procs.validateVertex[vertexSizeCode(v->flags)](gc, v, needs);
-}
-
 void writeLineVertex(LineVertex* out, const GlContext* gc, const GlVertex* v, uint32_t color) {
   writePosition(out, gc->device, v, v->window.z);
   out->color = color;
@@ -51,8 +48,8 @@ bool postSmoothLines(GlContext* gc, const VertexRun& run) {
   if (!out) return false;
   const GLuint needs = stripNeeds(gc);
   for (GlVertex& v : run) {
-    complete(gc, &v, needs);
-    writeLineVertex(out++, gc, &v, __glZelColorWord(v.colors[kFrontFace]));
+    validateVertex(gc, &v, needs);
+    writeLineVertex(out++, gc, &v, chipColorWord(v.colors[kFrontFace]));
   }
   return true;
 }
@@ -63,8 +60,8 @@ bool postFlatLines(GlContext* gc, const VertexRun& run) {
   for (GlVertex* v = run.begin() + 1; v != run.end(); ++v) {
     LineVertex* out = GET_LINE_DMA_DATA_SPACE(gc, 2);
     if (!out) break;
-    complete(gc, v, needs);
-    const uint32_t color = __glZelColorWord(v->colors[kFrontFace]);
+    validateVertex(gc, v, needs);
+    const uint32_t color = chipColorWord(v->colors[kFrontFace]);
     writeLineVertex(&out[0], gc, v - 1, color);
     writeLineVertex(&out[1], gc, v, color);
   }
@@ -88,9 +85,9 @@ bool postTriangles(GlContext* gc, const VertexRun& run) {
     if (signedArea(v[0], v[1], v[2]) == 0) continue;
 
     for (unwritten = std::max(unwritten, v); unwritten <= v + 2; ++unwritten) {
-      complete(gc, unwritten, needs);
+      validateVertex(gc, unwritten, needs);
       writePosition(--lowest, device, unwritten, unwritten->window.z);
-      lowest->color = __glZelColorWord(unwritten->colors[kFrontFace]);
+      lowest->color = chipColorWord(unwritten->colors[kFrontFace]);
       if constexpr (kTexture) {
         writeTexture(lowest, unwritten);
       } else {
@@ -107,7 +104,7 @@ bool postTriangles(GlContext* gc, const VertexRun& run) {
   }
   device.dmaBuffer.write = list;
   device.dmaBuffer.end = reinterpret_cast<uint32_t*>(lowest);
-  __glZelDropEmptyPost(gc);
+  dropEmptyPost(gc);
   return true;
 }
 

@@ -39,8 +39,8 @@ void __glZelUpdateSurfaceInfo(GlContext* gc) {
 
 bool __glZelSetRenderSurface(GlContext* gc) {
   const GlDrawableBuffer& color = *gc->buffers.draw->drawableBuffer;
-  const auto colorOrigin = __glZelChipOrigin(color.base);
-  const auto depthOrigin = gc->modes.haveDepth ? __glZelChipOrigin(gc->depthBuffer.drawableBuffer->base) : 0;
+  const auto colorOrigin = chipOrigin(color.base);
+  const auto depthOrigin = gc->modes.haveDepth ? chipOrigin(gc->depthBuffer.drawableBuffer->base) : 0;
   if (!colorOrigin || !depthOrigin) return false;
 
   GlZelContext& device = gc->device;
@@ -55,7 +55,7 @@ bool __glZelSetRenderSurface(GlContext* gc) {
   return true;
 }
 
-bool __glZelRenderSurfaceIsSet(const GlContext* gc) {
+bool renderSurfaceIsSet(const GlContext* gc) {
   return gc->buffers.draw == gc->device.surfaceDrawBuffer && !(gc->device.surfaceFlags & kRenderSurfaceStale);
 }
 
@@ -97,7 +97,7 @@ void __glZelFlush(GlContext* gc) {
 // The texture manager calls this in the middle of its own work.
 void __glZelWaitIdle(GlContext* gc) {
   submitQuietly(gc);
-  __glZelEscape(Escape::kWaitIdle);
+  sendEscape(Escape::kWaitIdle);
 }
 
 void __glZelFinish(GlContext* gc) { gc->procs.waitIdle(gc); }

@@ -26,7 +26,7 @@ void __glZelUpdateSurfaceInfo(GlContext* gc);
 
 // Aims the chip at the draw buffer. False, with the surface left stale, when it cannot reach it.
 bool __glZelSetRenderSurface(GlContext* gc);
-bool __glZelRenderSurfaceIsSet(const GlContext* gc);
+bool renderSurfaceIsSet(const GlContext* gc);
 
 void __glZelSetHWClipping(GlContext* gc);
 void __glZelCheckViewport(GlContext* gc);

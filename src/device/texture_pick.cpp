@@ -82,12 +82,12 @@ uint32_t borderWord(const GlTextureObject& texture) {
   __glScaleColorf(&color, texture.params.borderColor.data());
   const auto [r, g, b, a] = color;
   switch (texture.effectiveBaseFormat) {
-    case GL_ALPHA: return __glZelColorWord({kColorScale, kColorScale, kColorScale, a});
-    case GL_LUMINANCE: return __glZelColorWord({r, r, r, kColorScale});
-    case GL_LUMINANCE_ALPHA: return __glZelColorWord({r, r, r, a});
-    case GL_INTENSITY: return __glZelColorWord({r, r, r, r});
-    case GL_RGB: return __glZelColorWord({r, g, b, kColorScale});
-    default: return __glZelColorWord(color);
+    case GL_ALPHA: return chipColorWord({kColorScale, kColorScale, kColorScale, a});
+    case GL_LUMINANCE: return chipColorWord({r, r, r, kColorScale});
+    case GL_LUMINANCE_ALPHA: return chipColorWord({r, r, r, a});
+    case GL_INTENSITY: return chipColorWord({r, r, r, r});
+    case GL_RGB: return chipColorWord({r, g, b, kColorScale});
+    default: return chipColorWord(color);
   }
 }
 
@@ -131,7 +131,7 @@ bool __glZelSetTextureSurface(GlContext* gc) {
   GlZelTextureState& registers = device.triState.texture;
   for (int i = 0; i < device.textureLevels; ++i) {
     const auto origin =
-        __glZelChipOrigin(static_cast<const GlDDrawTextureLevel*>(texture->levels[i])->surfaceAddress);
+        chipOrigin(static_cast<const GlDDrawTextureLevel*>(texture->levels[i])->surfaceAddress);
     if (!origin) return false;
     (i == 0 ? registers.baseOrigin : registers.mipOrigins[i - 1]) = *origin;
   }

@@ -23,7 +23,7 @@ GlDrawVertexesProc installTriangleRenderer(GlContext* gc) {
   GlZelContext& device = gc->device;
   device.triPipeIndex = withNullBit(device.triPipeIndex, device);
   const auto [pipe, renderer] = vexaTriPipeLookup[device.triPipeIndex];
-  __glZelSetTrianglePipe(gc, pipe);
+  setTrianglePipe(gc, pipe);
   installTriangleFill(gc, renderer);
 
   if (__glZelDeviceInfo.virtualSetup() || gc->procs.renderTriangleReal != __glRenderSmoothTriangle ||
@@ -38,7 +38,7 @@ GlDrawVertexesProc installLineRenderer(GlContext* gc) {
   GlZelContext& device = gc->device;
   device.linePipeIndex = withNullBit(device.linePipeIndex, device);
   const auto [pipe, renderer] = vexaLinePipeLookup[device.linePipeIndex];
-  __glZelSetLinePipe(gc, pipe);
+  setLinePipe(gc, pipe);
 
   GlProcTable& procs = gc->procs;
   const bool flatFog = gc->inMode(kModeCheapFog) && !gc->inMode(kModeSmoothShading);
@@ -53,7 +53,7 @@ GlDrawVertexesProc installLineRenderer(GlContext* gc) {
 void installRenderers(GlContext* gc) {
   const uint32_t hwFlags = gc->device.hwFlags;
   if (hwFlags & (kHwTriangles | kHwLines)) {
-    __glZelSetFragmentRegisters(gc);
+    setFragmentRegisters(gc);
     __glZelSetHWClipping(gc);
   }
 
