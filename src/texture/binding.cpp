@@ -55,7 +55,10 @@ void replaceBinding(GlContext* gc, GlTextureObject* texture) {
   gc->texture.bound[texture->kind] = texture;
   target = {texture->params, texture->name, texture->priority};
   requestValidation(gc, kDirtyGeneric);
-  if (previous->name != 0) __glDisposeTexObj(gc, previous);
+  if (texture->name != 0) __atomic_add_fetch(&texture->bindings, 1, __ATOMIC_RELAXED);
+  if (previous->name == 0) return;
+  __atomic_sub_fetch(&previous->bindings, 1, __ATOMIC_RELAXED);
+  __glDisposeTexObj(gc, previous);
 }
 
 void unbindName(GlContext* gc, GLuint name) {

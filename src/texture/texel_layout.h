@@ -60,7 +60,7 @@ struct ColorLayout {
   }
 };
 
-// The palette must be loaded. Indices beyond it wrap.
+// Indices beyond the palette wrap.
 GlTexel paletteTexel(const GlColorTable& palette, GLuint index);
 
 template <class Index>

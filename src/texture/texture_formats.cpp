@@ -71,6 +71,8 @@ const GlTexFormat* __glLookupTextureFormat(GLenum internalFormat, GLenum* baseFo
 }
 
 GlTexel paletteTexel(const GlColorTable& palette, GLuint index) {
+  // A context that shares the texture may have emptied the palette since this one validated.
+  if (palette.width == 0) return {0, 0, 0, UINT8_MAX};
   const GLubyte* entry = palette.data + (index & (palette.width - 1)) * palette.components;
   switch (palette.baseFormat) {
     case GL_ALPHA: return LayoutA8::decode(nullptr, entry);

@@ -76,6 +76,7 @@ struct GlColorTable {
 
 // Its name holds a reference, and so does each context that has it bound.
 struct GlTextureObject : GlNamesRecord {
+  GLint bindings;  // Of a named object. The references cannot tell, since the name may have been deleted.
   GlTextureParams params;
   GLuint name;
   GLfloat priority;
@@ -97,7 +98,7 @@ struct GlTextureObject : GlNamesRecord {
   GLenum effectiveBaseFormat;
 
   // Another context may be drawing with it, so its levels and parameters must stay.
-  bool inSharedUse() const { return __atomic_load_n(&refCount, __ATOMIC_RELAXED) > 2; }
+  bool inSharedUse() const { return __atomic_load_n(&bindings, __ATOMIC_RELAXED) > 1; }
 
   // An index texture has the components of its palette.
   GLenum sampledBaseFormat() const {

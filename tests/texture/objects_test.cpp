@@ -119,6 +119,26 @@ TEST_F(TextureObjects, OutliveSharingAndDeletionByAnotherContext) {
   EXPECT_COLOR(drawnTexel(), kRed);
 }
 
+TEST_F(TextureObjects, StayInSharedUseAfterLosingTheirName) {
+  const GLuint name = 5;
+  TestWindow* sharers[2];
+  int x = 100;
+  for (TestWindow*& sharer : sharers) {
+    sharer = &addWindow({}, {.width = 4, .height = 4, .x = x += 10});
+    ASSERT_TRUE(wglShareLists(window().context(), sharer->context()));
+    glBindTexture(GL_TEXTURE_2D, name);
+  }
+  window().makeCurrent();
+  glDeleteTextures(1, &name);
+  sharers[0]->makeCurrent();
+  loadColor(kRed);
+  EXPECT_GL_ERROR(GL_INVALID_OPERATION);
+  sharers[1]->deleteContext();
+  sharers[0]->makeCurrent();
+  loadColor(kRed);
+  EXPECT_COLOR(drawnTexel(), kRed);
+}
+
 TEST_F(TextureObjects, OnlyAFirstBindAllocatesAndItsFailureChangesNothing) {
   using zelhost::Call;
   loadColor(kBlue);

@@ -1,5 +1,6 @@
 // Loading, patching and copying a texture's palette, seen through an index texture, and its queries.
 #include <climits>
+#include <thread>
 
 #include "texture/texture_queries.h"
 
@@ -57,6 +58,28 @@ TEST_F(Palettes, AreLoadedWithoutTheTransferPatchedAndCopied) {
   EXPECT_EQ(entries(), (std::vector{kRed, kYellow}));
   loadTable(GL_RGB, 0);
   EXPECT_EQ(entries(), (std::vector{kWhite, kWhite}));
+}
+
+// The drawing context is not told, and goes on sampling.
+TEST_F(Palettes, MayBeEmptiedByASharerOnAnotherThread) {
+  TestWindow& sharer = addWindow({}, {.width = 4, .height = 4, .x = 100});
+  ASSERT_TRUE(wglShareLists(window().context(), sharer.context()));
+  window().makeCurrent();
+  glBindTexture(GL_TEXTURE_2D, 1);
+  const GLubyte index = 1;
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_COLOR_INDEX8_EXT, 1, 1, 0, GL_COLOR_INDEX, GL_UNSIGNED_BYTE, &index);
+  loadTable(GL_RGB, 2);
+  glEnable(GL_TEXTURE_2D);
+  glRecti(0, 0, 1, 1);
+  std::thread([&] {
+    sharer.makeCurrent();
+    glBindTexture(GL_TEXTURE_2D, 1);
+    loadTable(GL_RGBA, 0);
+    wglMakeCurrent(nullptr, nullptr);
+  }).join();
+  glRecti(1, 0, 2, 1);
+  EXPECT_COLOR(pixel(0, 0), kGreen);
+  EXPECT_COLOR(pixel(1, 0), kBlack);
 }
 
 TEST_F(Palettes, AProxyDescribesWhatFitsAndEmptiesForTheRest) {
