@@ -113,7 +113,7 @@ struct GlContext {
   GlSelectMachine select;
   GlFeedbackMachine feedback;
   GlLineMachine line;
-  GlPixelMachine pixel;
+  GlPixelCache pixel;
   GlTextureMachine texture;
   GlDlistState dlist;
   GlCodeMachine code;

@@ -120,7 +120,7 @@ class ChainBuilder {
 
   bool renderBytesThroughTables() {
     if (src_.type != GL_UNSIGNED_BYTE) return false;
-    GlPixelMachine& pixel = gc_->pixel;
+    GlPixelCache& pixel = gc_->pixel;
     if (src_.format == GL_RGB || src_.format == GL_RGBA) {
       if (modifies_.rgba && !pixel.rgbaModifyValid) __glBuildRGBAModifyTables(gc_);
       info_->lookup = modifies_.rgba ? pixel.rgbaModifyTables : pixel.colorScaleTables;

@@ -56,7 +56,7 @@ void __glInitPixelProcs(GlContext* gc) {
 void __glGenericPickPixelProcs(GlContext* gc) {
   gc->buffers.read = gc->state.pixel.readBuffer.resolved == GL_BACK ? &gc->backBuffer : &gc->frontBuffer;
 
-  GlPixelMachine& pixel = gc->pixel;
+  GlPixelCache& pixel = gc->pixel;
   pixel.modifies = summarizeTransfer(gc->state.pixel.transfer, gc->modes.rgbMode);
   if (pixel.modifies.rgba) pixel.rgbaModifyValid = false;
   if (pixel.modifies.index) pixel.indexToIndexValid = pixel.indexToRgbaValid = false;

@@ -116,7 +116,7 @@ void __glInitPixelState(GlContext* gc) {
 }
 
 void __glPixelSetColorScales(GlContext* gc) {
-  GlPixelMachine& pixel = gc->pixel;
+  GlPixelCache& pixel = gc->pixel;
   const ChannelFactors scales = colorScales(gc);
   for (GLint byte = 0; byte < kByteValues; ++byte) {
     for (GLint channel = 0; channel < kChannelCount; ++channel) {

@@ -69,7 +69,7 @@ struct GlTransferSummary {
 inline constexpr GLint kByteValues = 256;
 using GlByteTable = GLfloat[kByteValues];
 
-struct GlPixelMachine {
+struct GlPixelCache {
   GlTransferSummary modifies;
   GLfloat defaultColor[kChannelCount];  // For components that an image lacks; colour-buffer units.
 

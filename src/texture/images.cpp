@@ -78,8 +78,8 @@ bool CheckTexSubImageRange(GLint offset, GLsizei size, GLint levelSize, GLint bo
   return size >= 0 && offset >= -border && int64_t{offset} + size <= levelSize - border;
 }
 
-GLenum CheckTexSubImageArgs(GlContext* gc, const LevelName& name, const TexelRect& area,
-                            const ClientImage& image) {
+GLenum __glCheckTexSubImageArgs(GlContext* gc, const LevelName& name, const TexelRect& area,
+                                const ClientImage& image) {
   if (isProxyTarget(name.target)) return GL_INVALID_ENUM;
   if (const GLenum error = checkLevelAndImage(gc, name, image)) return error;
   const GlTextureLevel& level = *__glLookUpTexture(gc, name.target)->levels[name.index];
@@ -91,6 +91,12 @@ GLenum CheckTexSubImageArgs(GlContext* gc, const LevelName& name, const TexelRec
   // Nothing turns a colour into an index.
   return level.baseFormat == GL_COLOR_INDEX && image.format != GL_COLOR_INDEX ? GL_INVALID_OPERATION
                                                                               : GL_NO_ERROR;
+}
+
+GLenum __glCheckCopyTexSubImageArgs(GlContext* gc, const LevelName& name, const TexelRect& area) {
+  ClientImage source = kFramebufferImage;
+  if (!gc->modes.rgbMode) source.format = GL_COLOR_INDEX;
+  return __glCheckTexSubImageArgs(gc, name, area, source);
 }
 
 GLenum checkGetTexImageArgs(GLenum target, GLint index, GLenum format, GLenum type) {
@@ -172,7 +178,7 @@ void texImage(const LevelName& name, const GlLevelRequest& request, const Client
 void texSubImage(const LevelName& name, const TexelRect& area, const ClientImage& image) {
   GlContext* gc = validatedContext();
   if (!gc) return;
-  if (const GLenum error = CheckTexSubImageArgs(gc, name, area, image)) return __glSetError(error);
+  if (const GLenum error = __glCheckTexSubImageArgs(gc, name, area, image)) return __glSetError(error);
   GlTextureObject* texture = __glLookUpTexture(gc, name.target);
   __glCopyTexImage(gc, texture, texture->levels[name.index], area, image);
 }
@@ -189,9 +195,7 @@ void copyTexImage(const LevelName& name, const GlLevelRequest& request, GLint x,
 void copyTexSubImage(const LevelName& name, const TexelRect& area, GLint x, GLint y) {
   GlContext* gc = validatedContext();
   if (!gc) return;
-  ClientImage source = kFramebufferImage;
-  if (!gc->modes.rgbMode) source.format = GL_COLOR_INDEX;
-  if (const GLenum error = CheckTexSubImageArgs(gc, name, area, source)) return __glSetError(error);
+  if (const GLenum error = __glCheckCopyTexSubImageArgs(gc, name, area)) return __glSetError(error);
   GlTextureObject* texture = __glLookUpTexture(gc, name.target);
   if (texture->inSharedUse()) return __glSetError(GL_INVALID_OPERATION);
   __glReadTexImage(gc, texture, texture->levels[name.index], area, x, y);
