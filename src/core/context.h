@@ -108,7 +108,7 @@ struct GlContext {
   GlLightMachine light;
   GlVertexMachine vertex;
   GlVertexArrayMachine vertexArray;
-  GlVertexCache vertexCache;
+  GlVertexCacheState vertexCache;
   GlEvaluatorMachine eval;
   GlSelectMachine select;
   GlFeedbackMachine feedback;

@@ -27,7 +27,7 @@ GlCoord texCoordOf(const GlPackedPrimitive* primitive, GLint i) {
 
 // Up to `wanted` of the cache's next records, and at least one. The caller must fill them all.
 std::span<GlVertex> claimRecords(GlContext* gc, GLint wanted) {
-  GlVertexCache& cache = gc->vertexCache;
+  GlVertexCacheState& cache = gc->vertexCache;
   if (cache.count == kVertexBatchSize) __glProcessVertexCacheLock(gc, GlFlushKind::kFull);
   const std::span<GlVertex> records(cache.buffer + cache.count,
                                     std::min(wanted, kVertexBatchSize - cache.count));
@@ -87,7 +87,7 @@ void __glle_PackedPrimCopt(GlContext* gc, const GlPackedPrimitive* primitive) {
 }
 
 void drawThroughCache(GlContext* gc, const GlPackedPrimitive* primitive) {
-  GlVertexCache& cache = gc->vertexCache;
+  GlVertexCacheState& cache = gc->vertexCache;
   __glim_VertexCacheBegin(primitive->mode);
   cache.sizeMask = kSawSize3;
   const bool oneColor = cache.listProc == __glle_PackedPrimC && !primitive->colors;

@@ -7,22 +7,19 @@
 #include "geometry/raster_pos.h"
 #include "pixel/client_image.h"
 #include "raster/fragment.h"
+#include "raster/raster_vertex.h"
 
 namespace {
 
 // Everything but its place.
 GlFragment rasterFragment(GlContext* gc) {
   const GlVertex& raster = gc->state.current.rasterPos;
-  GlFragment fragment = {
-      0, 0, saturateToUint(clampTo(raster.window.z, 0.0f, 1.0f) * gc->constants.depthMaximum), *raster.color};
-  GlColor& color = fragment.color;
-  if (gc->modes.rgbMode) {
-    const GlColor& factors = gc->constants.bufferFactors;
-    color = {color.r * factors.r, color.g * factors.g, color.b * factors.b, color.a * factors.a};
-  }
+  GlFragment fragment = {0, 0, saturateToUint(bufferDepth(gc, raster.window.z)),
+                         bufferColor(gc, *raster.color)};
   if (gc->inMode(kModeTexture)) {
     const GLfloat inverseQ = inverseOrZero(raster.texture.w);
-    gc->procs.textureFragmentScaled(gc, &color, raster.texture.x * inverseQ, raster.texture.y * inverseQ, 1);
+    gc->procs.textureFragmentScaled(gc, &fragment.color, raster.texture.x * inverseQ,
+                                    raster.texture.y * inverseQ, 1);
   }
   if (gc->enabled(kEnableFog)) gc->procs.fogFragment(gc, &fragment, raster.eye.z);
   return fragment;

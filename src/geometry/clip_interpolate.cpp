@@ -4,6 +4,7 @@
 
 #include "core/picks.h"
 #include "geometry/clip_planes.h"
+#include "raster/raster_vertex.h"
 
 namespace {
 
@@ -57,8 +58,7 @@ ColorVariant colorVariant(const GlContext* gc, bool twoSided) {
 }  // namespace
 
 void __glGenericPickParameterClipProcs(GlContext* gc) {
-  // Per-vertex fog is already in the colours of a smooth-shaded primitive.
-  const bool fog = gc->inMode(kModeSlowFog) || (gc->inMode(kModeCheapFog) && !gc->inMode(kModeSmoothShading));
+  const bool fog = gc->inMode(kModeSlowFog) || needsFlatFog(gc);
   const bool texture = gc->inMode(kModeTexture) || gc->renderMode == GL_FEEDBACK;
 
   const ColorVariants& variants = clipProcs[texture][fog];

@@ -3,6 +3,7 @@
 #include "core/picks.h"
 #include "geometry/clip.h"
 #include "geometry/clip_planes.h"
+#include "geometry/primitive_flags.h"
 
 namespace {
 
@@ -49,8 +50,8 @@ class LineClipper {
 
 template <bool kSmooth>
 void clipAnyLine(GlContext* gc, GlVertex* a, GlVertex* b) {
-  if ((a->flags | b->flags) & kClipCodeBits) {
-    if (!(a->flags & b->flags & kClipCodeBits)) __glClipLine(gc, a, b);
+  if (anyOutside(a, b)) {
+    if (!allOutside(a, b)) __glClipLine(gc, a, b);
     return;
   }
   const GLuint needs = gc->needs.face[kFrontFace];

@@ -1,6 +1,7 @@
 // Clips a convex polygon against one plane after another, and draws what is left as a fan.
 #include "geometry/clip.h"
 #include "geometry/clip_planes.h"
+#include "geometry/primitive_flags.h"
 
 namespace {
 
@@ -68,16 +69,12 @@ void PolygonClipper::render() const {
 
 void renderFan(GlContext* gc, const GlTriangleProc& render, GlVertex* const* vertices, int count) {
   GlVertex* hub = vertices[0];
-  const GLuint hubEdge = hub->flags & kEdgeFlag;
   for (int i = 2; i < count; ++i) {
-    GlVertex* last = vertices[i];
-    const GLuint lastEdge = last->flags & kEdgeFlag;
-    if (i < count - 1) last->flags &= ~kEdgeFlag;
-    render(gc, hub, vertices[i - 1], last);
-    last->flags |= lastEdge;
-    hub->flags &= ~kEdgeFlag;
+    GlVertex* tip = vertices[i];
+    const EdgeOverride outward(hub, i == 2 && (hub->flags & kEdgeFlag));
+    const EdgeOverride inward(tip, i == count - 1 && (tip->flags & kEdgeFlag));
+    render(gc, hub, vertices[i - 1], tip);
   }
-  hub->flags |= hubEdge;
 }
 
 void __glDoPolygonClip(GlContext* gc, GlVertex* const* vertices, GLint count, GLuint clipCodes) {

@@ -34,10 +34,6 @@ void __glClampAndScaleColori(GlColor* out, const GLint in[4]) {
   *out = convertColor(in, [](GLint c) { return clampedAndScaled(normalizedComponent(c)); });
 }
 
-void __glClampColori(GlColor* out, const GLint in[4]) {
-  *out = convertColor(in, [](GLint c) { return clamped(normalizedComponent(c)); });
-}
-
 void __glUnScaleColorf(GLfloat out[4], const GlColor* in) {
   for (int i = 0; i < 4; ++i) out[i] = unscaled(in->data()[i]);
 }

@@ -24,7 +24,6 @@ void __glClampScaledColorf(GlColor* out, const GLfloat in[4]);
 // The whole range of GLint stands for [-1, 1].
 void __glScaleColori(GlColor* out, const GLint in[4]);
 void __glClampAndScaleColori(GlColor* out, const GLint in[4]);
-void __glClampColori(GlColor* out, const GLint in[4]);
 
 void __glUnScaleColorf(GLfloat out[4], const GlColor* in);
 void __glUnScaleColori(GLint out[4], const GlColor* in);

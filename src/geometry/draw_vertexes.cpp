@@ -46,11 +46,6 @@ void drawTriangle(GlContext* gc, GlVertex* a, GlVertex* b, GlVertex* c) {
   }
 }
 
-void startPolygon(GlContext* gc, GlVertex* provoking) {
-  gc->line.stippleStarted = false;
-  gc->vertex.provoking = provoking;
-}
-
 // Strips and fans show every edge.
 void drawStripTriangle(GlContext* gc, GlVertex* a, GlVertex* b, GlVertex* c) {
   startPolygon(gc, c);

@@ -64,11 +64,6 @@ void clipLine(GlContext* gc, GlVertex* a, GlVertex* b) {
   gc->procs.clipLine(gc, a, b);
 }
 
-void startPolygon(GlContext* gc, GlVertex* provoking) {
-  gc->line.stippleStarted = false;
-  gc->vertex.provoking = provoking;
-}
-
 // The newest vertex comes first, and provokes.
 void drawTriangle(GlContext* gc, GlVertex* a, GlVertex* b, GlVertex* c) {
   startPolygon(gc, a);

@@ -1,10 +1,8 @@
-// What every way of forming primitives does with the vertices' flags: the trivial clip tests, and
+// What every way of forming primitives shares: the trivial clip tests, the start of a polygon, and
 // overriding an edge flag while one triangle is drawn.
 #pragma once
 
-#include <GL/gl.h>
-
-#include "geometry/vertex.h"
+#include "core/context.h"
 
 // Zero for a primitive that can be rendered as it is.
 template <class... Vertex>
@@ -16,6 +14,12 @@ GLuint anyOutside(const Vertex*... v) {
 template <class... Vertex>
 bool allOutside(const Vertex*... v) {
   return ((v->flags & ...) & kClipOrCullBits) != 0;
+}
+
+// Each polygon's outline starts the line stipple afresh.
+inline void startPolygon(GlContext* gc, GlVertex* provoking) {
+  gc->line.stippleStarted = false;
+  gc->vertex.provoking = provoking;
 }
 
 // Shows or hides the edge that starts at a vertex, until the end of the scope. Records outlive their

@@ -28,8 +28,6 @@ class GlVertexBatch {
   GLint count() const { return count_; }
   GlVertex* operator[](GLint i) const { return vertexSlot(base_, slots_ ? slots_[i] : i); }
 
-  // While this is false the batch's records follow each other in memory.
-  bool indexed() const { return slots_ != nullptr; }
   // Whether the batch holds the first and the last vertices between glBegin and glEnd.
   bool opensPrimitive() const { return opens_; }
   bool closesPrimitive() const { return closes_; }

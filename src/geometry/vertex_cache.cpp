@@ -32,13 +32,13 @@ void ZEL_FASTCALL CompileElementsVcacheWrapper(GlContext* gc, GLuint slot, GLuin
 }
 
 // Records hold all four coordinates, so the procedures for the largest size serve a mixture.
-GLint largestVertexSize(const GlVertexCache& cache) {
+GLint largestVertexSize(const GlVertexCacheState& cache) {
   if (cache.sizeMask & kSawSize4) return 4;
   return cache.sizeMask & kSawSize3 ? 3 : 2;
 }
 
 void drawCachedVertices(GlContext* gc) {
-  const GlVertexCache& cache = gc->vertexCache;
+  const GlVertexCacheState& cache = gc->vertexCache;
   GlVertexArrayMachine& arrays = gc->vertexArray;
 
   RenderLock lock(gc);
@@ -53,7 +53,7 @@ void drawCachedVertices(GlContext* gc) {
 void __glVcacheEnd(GlContext* gc) { __glProcessVertexCacheLock(gc, GlFlushKind::kEnd); }
 
 void __glMatValidateVcache(GlContext* gc) {
-  GlVertexCache& cache = gc->vertexCache;
+  GlVertexCacheState& cache = gc->vertexCache;
   for (; cache.validatedUpTo < cache.count; ++cache.validatedUpTo) {
     GlVertex* v = &cache.buffer[cache.validatedUpTo];
     __glCullCachedVertex(gc, v);
@@ -64,7 +64,7 @@ void __glMatValidateVcache(GlContext* gc) {
 template <int N>
 void APIENTRY __glim_VertexCache(const GLfloat* position) {
   GlContext* gc = currentContext();
-  GlVertexCache& cache = gc->vertexCache;
+  GlVertexCacheState& cache = gc->vertexCache;
   if (cache.count == cache.limit) [[unlikely]] {
     // Outside a primitive the buffer may hold a locked range, which a stray vertex must not touch.
     if (cache.limit == 0) return;
@@ -111,7 +111,7 @@ void __glGenericPickVcacheProcs(GlContext* gc) {
 }
 
 void __glProcessVertexCacheLock(GlContext* gc, GlFlushKind kind) {
-  GlVertexCache& cache = gc->vertexCache;
+  GlVertexCacheState& cache = gc->vertexCache;
   GlVertexArrayMachine& arrays = gc->vertexArray;
   if (cache.count == 0) return;
 
@@ -131,7 +131,7 @@ void APIENTRY __glim_VertexCacheBegin(GLenum mode) {
   if (!gc) return;
   if (mode > GL_POLYGON) return __glSetError(GL_INVALID_ENUM);
 
-  GlVertexCache& cache = gc->vertexCache;
+  GlVertexCacheState& cache = gc->vertexCache;
   cache.mode = mode;
   cache.limit = kVertexBatchSize;
   cache.sizeMask = 0;

@@ -18,7 +18,7 @@ using GlPackedPrimitiveProc = void (*)(GlContext* gc, const GlPackedPrimitive* p
 // The sizes among a primitive's vertices.
 enum GlVertexSizeBits : GLuint { kSawSize2 = 0x1, kSawSize3 = 0x2, kSawSize4 = 0x4 };
 
-struct GlVertexCache {
+struct GlVertexCacheState {
   bool enabled;
 
   GlVertex* buffer;  // The vertex arrays' buffer.

@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "core/context.h"
+#include "geometry/matrix_math.h"
 
 inline bool passesAlphaTest(const GlContext* gc, GLfloat alpha) {
   const GLfloat index = roundToFloat(alpha * gc->constants.alphaTestScale);
@@ -19,7 +20,7 @@ inline GLuint polygonStippleRow(const GlContext* gc, GLint y) {
 }
 
 inline void applyTexture(GlContext* gc, GlColor* color, const GlInterpolants& at) {
-  const GLfloat w = at.q == 0 ? 0 : 1 / at.q;
+  const GLfloat w = inverseOrZero(at.q);
   gc->procs.textureFragment(gc, color, at.s * w, at.t * w, at.rho * w);
 }
 

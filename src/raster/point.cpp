@@ -20,7 +20,7 @@ GlFragment pointFragment(GlContext* gc, const GlVertex& vertex, bool textured) {
   GlFragment fragment = {GLint(vertex.window.x), GLint(vertex.window.y),
                          saturateToUint(bufferDepth(gc, vertex.window.z)), bufferColor(gc, *vertex.color)};
   if (textured) {
-    const GLfloat w = vertex.texture.w == 0 ? 0 : 1 / vertex.texture.w;
+    const GLfloat w = inverseOrZero(vertex.texture.w);
     gc->procs.textureFragment(gc, &fragment.color, vertex.texture.x * w, vertex.texture.y * w, 1.0f);
   }
   if (gc->inMode(kModeSlowFog)) gc->procs.fogFragment(gc, &fragment, vertex.eye.z);
