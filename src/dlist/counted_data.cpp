@@ -2,41 +2,27 @@
 #include "core/context.h"
 #include "dlist/irregular_commands.h"
 #include "dlist/payload.h"
+#include "geometry/map_axis.h"
 
 namespace {
 
-// One direction of a map. Both forms of the command are recorded, and replayed, in floats.
-struct MapAxis {
-  GLfloat start, end;
-  GLint order;
-
-  bool isValid(GLint stride, GLint k) const {
-    return order >= 1 && order <= kMaxEvalOrder && stride >= k && start != end;
-  }
-};
-
-template <class T>
-MapAxis mapAxis(T start, T end, GLint order) {
-  return {roundToFloat(static_cast<GLfloat>(start)), roundToFloat(static_cast<GLfloat>(end)), order};
-}
-
 template <auto kFill, class T>
-void compileMap1(GLenum target, MapAxis u, GLint stride, const T* points) {
+void compileMap1(GLenum target, GlMapAxis u, GLint stride, const T* points) {
   GlContext* gc = currentContext();
   const GLint k = __glEvalComputeK(target);
   if (k < 0) return __gllc_Error(gc, GL_INVALID_ENUM);
-  if (!u.isValid(stride, k)) return __gllc_Error(gc, GL_INVALID_VALUE);
+  if (!u.suits(stride, k)) return __gllc_Error(gc, GL_INVALID_VALUE);
 
   const auto fill = [&](GLfloat* to) { kFill(k, u.order, stride, points, to); };
   recordFilled<GLfloat>(gc, kOpMap1f, kHoldsOther, __glMap1_size(k, u.order), fill, target, u);
 }
 
 template <auto kFill, class T>
-void compileMap2(GLenum target, MapAxis u, GLint uStride, MapAxis v, GLint vStride, const T* points) {
+void compileMap2(GLenum target, GlMapAxis u, GLint uStride, GlMapAxis v, GLint vStride, const T* points) {
   GlContext* gc = currentContext();
   const GLint k = __glEvalComputeK(target);
   if (k < 0) return __gllc_Error(gc, GL_INVALID_ENUM);
-  if (!u.isValid(uStride, k) || !v.isValid(vStride, k)) return __gllc_Error(gc, GL_INVALID_VALUE);
+  if (!u.suits(uStride, k) || !v.suits(vStride, k)) return __gllc_Error(gc, GL_INVALID_VALUE);
 
   const auto fill = [&](GLfloat* to) { kFill(k, u.order, v.order, uStride, vStride, points, to); };
   recordFilled<GLfloat>(gc, kOpMap2f, kHoldsOther, __glMap2_size(k, u.order, v.order), fill, target, u, v);
@@ -55,7 +41,7 @@ void APIENTRY __gllc_Map1d(GLenum target, GLdouble u1, GLdouble u2, GLint stride
 }
 
 const GLubyte* ZEL_FASTCALL __glle_Map1f(GlContext* gc, const GLubyte* bytes) {
-  const ArrayPayload<GLfloat, GLenum, MapAxis> payload(bytes);
+  const ArrayPayload<GLfloat, GLenum, GlMapAxis> payload(bytes);
   const auto [target, u] = payload.scalars;
   const GLint k = __glEvalComputeK(target);
   gc->immedDispatch->Map1f(target, u.start, u.end, k, u.order, payload.elements);
@@ -75,7 +61,7 @@ void APIENTRY __gllc_Map2d(GLenum target, GLdouble u1, GLdouble u2, GLint uStrid
 }
 
 const GLubyte* ZEL_FASTCALL __glle_Map2f(GlContext* gc, const GLubyte* bytes) {
-  const ArrayPayload<GLfloat, GLenum, MapAxis, MapAxis> payload(bytes);
+  const ArrayPayload<GLfloat, GLenum, GlMapAxis, GlMapAxis> payload(bytes);
   const auto [target, u, v] = payload.scalars;
   const GLint k = __glEvalComputeK(target);
   gc->immedDispatch->Map2f(target, u.start, u.end, k * v.order, u.order, v.start, v.end, k, v.order,

@@ -80,11 +80,9 @@ void drawRecords(GlContext* gc, const DrawCall& call) {
   gc->vertexArray.draw[call.mode](gc, call.first, call.count, call.indices);
 }
 
-// The vertex base changes for the duration, so no generated routine may cross either border.
+// Elements outside the locked range have no slots, so the whole call goes in batches.
 void drawPastTheLock(GlContext* gc, const DrawCall& call) {
-  GlVertexArrayMachine& arrays = gc->vertexArray;
-  forgetGeneratedArrayRoutine(arrays);
-  VertexBufferLoan loan(arrays);
+  const VertexBufferLoan loan(gc->vertexArray);
   drawRecords(gc, call);
 }
 

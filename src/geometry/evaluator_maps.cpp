@@ -4,6 +4,7 @@
 #include "core/command.h"
 #include "core/memory.h"
 #include "geometry/evaluator_machine.h"
+#include "geometry/map_axis.h"
 
 namespace {
 
@@ -41,46 +42,32 @@ void fillMap(GLint k, GLint uOrder, GLint vOrder, GLint uStride, GLint vStride, 
   }
 }
 
-// What glMap1 says of its one parameter, and glMap2 of each of its two.
-struct MapAxis {
-  template <class T>
-  MapAxis(T from, T to, GLint pointStride, GLint pointCount)
-      : start(roundToFloat(static_cast<GLfloat>(from))),
-        end(roundToFloat(static_cast<GLfloat>(to))),
-        stride(pointStride),
-        order(pointCount) {}
-
-  bool suits(GLint k) const { return start != end && order >= 1 && order <= kMaxEvalOrder && stride >= k; }
-
-  GLfloat start, end;
-  GLint stride, order;
-};
-
 template <class T>
-void __glSetUpMap1(GLenum target, const MapAxis& u, const T* points) {
+void __glSetUpMap1(GLenum target, const GlMapAxis& u, GLint uStride, const T* points) {
   GlContext* gc = contextOutsideBegin();
   if (!gc) return;
   if (!inEnumRange(target, GL_MAP1_COLOR_4, GL_MAP1_VERTEX_4)) return __glSetError(GL_INVALID_ENUM);
   GlMap1& map = gc->eval.map1[target - GL_MAP1_COLOR_4];
-  if (!u.suits(map.k)) return __glSetError(GL_INVALID_VALUE);
+  if (!u.suits(uStride, map.k)) return __glSetError(GL_INVALID_VALUE);
   if (!reallocate(gc, map.points, __glMap1_size(map.k, u.order))) return __glSetError(GL_OUT_OF_MEMORY);
 
   map = {map.k, u.order, u.start, u.end, map.points};
-  fillMap(map.k, u.order, u.stride, points, map.points);
+  fillMap(map.k, u.order, uStride, points, map.points);
 }
 
 template <class T>
-void __glSetUpMap2(GLenum target, const MapAxis& u, const MapAxis& v, const T* points) {
+void __glSetUpMap2(GLenum target, const GlMapAxis& u, GLint uStride, const GlMapAxis& v, GLint vStride,
+                   const T* points) {
   GlContext* gc = contextOutsideBegin();
   if (!gc) return;
   if (!inEnumRange(target, GL_MAP2_COLOR_4, GL_MAP2_VERTEX_4)) return __glSetError(GL_INVALID_ENUM);
   GlMap2& map = gc->eval.map2[target - GL_MAP2_COLOR_4];
-  if (!u.suits(map.k) || !v.suits(map.k)) return __glSetError(GL_INVALID_VALUE);
+  if (!u.suits(uStride, map.k) || !v.suits(vStride, map.k)) return __glSetError(GL_INVALID_VALUE);
   if (!reallocate(gc, map.points, __glMap2_size(map.k, u.order, v.order)))
     return __glSetError(GL_OUT_OF_MEMORY);
 
   map = {map.k, u.order, v.order, u.start, u.end, v.start, v.end, map.points};
-  fillMap(map.k, u.order, v.order, u.stride, v.stride, points, map.points);
+  fillMap(map.k, u.order, v.order, uStride, vStride, points, map.points);
 }
 
 }  // namespace
@@ -132,22 +119,22 @@ void __glFillMap2d(GLint k, GLint uOrder, GLint vOrder, GLint uStride, GLint vSt
 
 void APIENTRY __glim_Map1f(GLenum target, GLfloat u1, GLfloat u2, GLint stride, GLint order,
                            const GLfloat* points) {
-  __glSetUpMap1(target, {u1, u2, stride, order}, points);
+  __glSetUpMap1(target, mapAxis(u1, u2, order), stride, points);
 }
 
 void APIENTRY __glim_Map1d(GLenum target, GLdouble u1, GLdouble u2, GLint stride, GLint order,
                            const GLdouble* points) {
-  __glSetUpMap1(target, {u1, u2, stride, order}, points);
+  __glSetUpMap1(target, mapAxis(u1, u2, order), stride, points);
 }
 
 void APIENTRY __glim_Map2f(GLenum target, GLfloat u1, GLfloat u2, GLint uStride, GLint uOrder, GLfloat v1,
                            GLfloat v2, GLint vStride, GLint vOrder, const GLfloat* points) {
-  __glSetUpMap2(target, {u1, u2, uStride, uOrder}, {v1, v2, vStride, vOrder}, points);
+  __glSetUpMap2(target, mapAxis(u1, u2, uOrder), uStride, mapAxis(v1, v2, vOrder), vStride, points);
 }
 
 void APIENTRY __glim_Map2d(GLenum target, GLdouble u1, GLdouble u2, GLint uStride, GLint uOrder, GLdouble v1,
                            GLdouble v2, GLint vStride, GLint vOrder, const GLdouble* points) {
-  __glSetUpMap2(target, {u1, u2, uStride, uOrder}, {v1, v2, vStride, vOrder}, points);
+  __glSetUpMap2(target, mapAxis(u1, u2, uOrder), uStride, mapAxis(v1, v2, vOrder), vStride, points);
 }
 
 void APIENTRY __glim_MapGrid1f(GLint steps, GLfloat u1, GLfloat u2) {
