@@ -61,11 +61,11 @@ std::vector<Piece> expectedPieces(GLenum mode, const Mesh& mesh) {
   return pieces;
 }
 
-std::vector<Piece> reportedPieces(const std::vector<ReportedPrimitive>& report) {
+std::vector<Piece> reportedPieces(const std::vector<FedPrimitive>& report) {
   const auto number = [](GLfloat value) { return int(std::lround(value * 256)); };
   std::vector<Piece> pieces;
   for (const auto& [token, v] : report) {
-    pieces.push_back({number(v.front().z), number(v.back().z), number(v.back().color[0])});
+    pieces.push_back({number(v.front().window[2]), number(v.back().window[2]), number(v.back().color[0])});
   }
   std::ranges::sort(pieces);
   return pieces;
@@ -125,9 +125,9 @@ TEST_P(PrimitiveModes, FormTheEdgesAndColorsThatGlDefines) {
       const std::vector<Piece> expected = expectedPieces(mode, mesh);
       for (Way way : kEveryWay) {
         SCOPED_TRACE(testing::Message() << count << " vertices, mode " << mode << ", way " << int(way));
-        const auto report = reportOf([&] { drawMesh(way, mode, mesh); });
+        const auto report = capture([&] { drawMesh(way, mode, mesh); });
         ASSERT_EQ(reportedPieces(report), expected);
-        ASSERT_EQ(std::ranges::count(report, GLenum{GL_LINE_RESET_TOKEN}, &ReportedPrimitive::token),
+        ASSERT_EQ(std::ranges::count(report, GLenum{GL_LINE_RESET_TOKEN}, &FedPrimitive::token),
                   expectedRestarts(mode, count));
       }
     }
@@ -187,14 +187,14 @@ TEST_P(PrimitiveModes, LightEachVertexWithTheMaterialOfItsMoment) {
   for (GLenum mode = GL_POINTS; mode <= GL_POLYGON; ++mode) {
     SCOPED_TRACE(testing::Message() << "mode " << mode);
     glShadeModel(GL_FLAT);
-    EXPECT_EQ(reportedPieces(reportOf([&] { drawMesh(Way::kCommands, mode, mesh); })),
+    EXPECT_EQ(reportedPieces(capture([&] { drawMesh(Way::kCommands, mode, mesh); })),
               expectedPieces(mode, mesh));
 
     glShadeModel(GL_SMOOTH);
-    const auto report = reportOf([&] { drawMesh(Way::kDrawArrays, mode, mesh); });
+    const auto report = capture([&] { drawMesh(Way::kDrawArrays, mode, mesh); });
     ASSERT_FALSE(report.empty());
-    for (const ReportedPrimitive& primitive : report) {
-      for (const ReportedVertex& v : primitive.vertices) ASSERT_NEAR(v.color[0], v.z, 0.001);
+    for (const FedPrimitive& primitive : report) {
+      for (const FedVertex& v : primitive.vertices) ASSERT_NEAR(v.color[0], v.window[2], 0.001);
     }
   }
 }
@@ -247,10 +247,10 @@ TEST_P(PrimitiveModes, ClipAFlatSegmentInItsOwnDirectionAndColor) {
   glShadeModel(GL_FLAT);
   const Mesh segment = {{{8, 4, 0}, {1, 0, 0}}, {{40, 4, 0}, {0, 1, 0}}};
   for (Way way : kEveryWay) {
-    const auto report = reportOf([&] { drawMesh(way, GL_LINES, segment); });
+    const auto report = capture([&] { drawMesh(way, GL_LINES, segment); });
     ASSERT_EQ(report.size(), 1u);
-    EXPECT_NEAR(report[0].vertices[0].x, 8, 0.01);
-    EXPECT_NEAR(report[0].vertices[1].x, 32, 0.01);
+    EXPECT_NEAR(report[0].vertices[0].window[0], 8, 0.01);
+    EXPECT_NEAR(report[0].vertices[1].window[0], 32, 0.01);
     EXPECT_NEAR(report[0].vertices[1].color[1], 1, 0.001);
   }
 }

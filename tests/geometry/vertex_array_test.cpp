@@ -31,15 +31,15 @@ GuardedBuffer<GLubyte> unalignedElements(const std::array<T, 4>& values, int siz
 }
 
 // Element 1 as a point, compiled and then passed through its commands.
-void expectPoint(const std::function<void(const ReportedVertex&)>& check) {
-  const auto report = reportOf([] {
+void expectPoint(const std::function<void(const FedVertex&)>& check) {
+  const auto report = capture([] {
     glDrawArrays(GL_POINTS, 1, 1);
     glBegin(GL_POINTS);
     glArrayElement(1);
     glEnd();
   });
   ASSERT_EQ(report.size(), 2u);
-  for (const ReportedPrimitive& point : report) check(point.vertices[0]);
+  for (const FedPrimitive& point : report) check(point.vertices[0]);
 }
 
 constexpr GLfloat kTwoPoints[] = {0, 0, 4.5f, 4.5f};
@@ -54,11 +54,11 @@ void checkCoordinateArrays(GLenum type) {
     const auto texCoords = unalignedElements<T>({-3, 5, 7, 9}, size);
     glVertexPointer(vertexSize, type, 0, &positions[1]);
     glTexCoordPointer(size, type, 0, &texCoords[1]);
-    expectPoint([&](const ReportedVertex& v) {
+    expectPoint([&](const FedVertex& v) {
       const GLfloat w = size == 4 ? 2 : 1;
-      EXPECT_NEAR(v.x, 6 / w, 0.01);
-      EXPECT_NEAR(v.y, 10 / w, 0.01);
-      EXPECT_NEAR(v.z, size >= 3 ? 1 / w : 0, 0.001);
+      EXPECT_NEAR(v.window[0], 6 / w, 0.01);
+      EXPECT_NEAR(v.window[1], 10 / w, 0.01);
+      EXPECT_NEAR(v.window[2], size >= 3 ? 1 / w : 0, 0.001);
       const GLfloat given[] = {-3, 5, 7, 9}, defaults[] = {0, 0, 0, 1};
       for (int i = 0; i < 4; ++i) EXPECT_EQ(v.texture[i], i < size ? given[i] : defaults[i]);
     });
@@ -79,7 +79,7 @@ void checkColorArrays(GLenum type) {
   for (int size : {3, 4}) {
     const auto colors = unalignedElements(fullHalfLowest<T>(), size);
     glColorPointer(size, type, 0, &colors[1]);
-    expectPoint([&](const ReportedVertex& v) {
+    expectPoint([&](const FedVertex& v) {
       const GLfloat expected[] = {1, 0.5, 0, size == 4 ? 0.5f : 1};
       for (int i = 0; i < 4; ++i) EXPECT_NEAR(v.color[i], expected[i], 0.005);
     });
@@ -92,7 +92,7 @@ void checkNormalArray(GLenum type) {
   SCOPED_TRACE(type);
   const auto normals = unalignedElements(fullHalfLowest<T>(), 3);
   glNormalPointer(type, 0, &normals[1]);
-  expectPoint([](const ReportedVertex& v) {
+  expectPoint([](const FedVertex& v) {
     const GLfloat expected[] = {0.8, 0.4, 0.8};  // The default material reflects 0.8.
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(v.color[i], expected[i], 0.005);
   });
@@ -384,7 +384,7 @@ TEST_F(LockedArrays, KeepTheirEdgeFlagsAfterAStrip) {
   mesh[1].edge = GL_FALSE;
   glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
   lockArrays(0, 4);
-  const auto report = reportOf([] {
+  const auto report = capture([] {
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 3);
     glDrawArrays(GL_TRIANGLES, 0, 3);
   });

@@ -2,11 +2,10 @@
 #pragma once
 
 #include <cmath>
-#include <functional>
 #include <numbers>
 #include <vector>
 
-#include "support/gl_test.h"
+#include "geometry/feedback_capture.h"
 
 struct MeshVertex {
   GLfloat position[3];
@@ -91,33 +90,4 @@ inline Mesh ringOf(int count, double radius) {
         {{GLfloat(16 + radius * std::cos(angle)), GLfloat(16 + radius * std::sin(angle)), i / 256.0f}});
   }
   return mesh;
-}
-
-struct ReportedVertex {
-  GLfloat x, y, z, w, color[4], texture[4];
-};
-
-struct ReportedPrimitive {
-  GLenum token;
-  std::vector<ReportedVertex> vertices;
-};
-
-// What `draw` feeds back, in an RGBA context.
-inline std::vector<ReportedPrimitive> reportOf(const std::function<void()>& draw) {
-  static GLfloat buffer[16384];
-  glFeedbackBuffer(std::size(buffer), GL_4D_COLOR_TEXTURE, buffer);
-  glRenderMode(GL_FEEDBACK);
-  draw();
-  const GLint used = glRenderMode(GL_RENDER);
-  EXPECT_GE(used, 0);
-
-  std::vector<ReportedPrimitive> primitives;
-  for (const GLfloat* next = buffer; next < buffer + used;) {
-    const GLenum token = *next++;
-    const int count = token == GL_POLYGON_TOKEN ? *next++ : token == GL_POINT_TOKEN ? 1 : 2;
-    const auto* vertices = reinterpret_cast<const ReportedVertex*>(next);
-    primitives.push_back({token, {vertices, vertices + count}});
-    next = reinterpret_cast<const GLfloat*>(vertices + count);
-  }
-  return primitives;
 }
