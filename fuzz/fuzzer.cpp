@@ -1,10 +1,23 @@
 // The libFuzzer target. ZELHOST_SCREEN gives the display mode for the whole process.
+#include <dirent.h>
 #include <zelhost.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "interpreter.h"
+
+// An emulator passes on 64-bit directory offsets, for which the C library's 32-bit readdir fails. libFuzzer
+// would take every corpus for empty.
+extern "C" dirent* readdir(DIR* directory) {
+  static dirent narrow;
+  const dirent64* wide = readdir64(directory);
+  if (!wide) return nullptr;
+  narrow.d_type = wide->d_type;
+  std::strcpy(narrow.d_name, wide->d_name);
+  return &narrow;
+}
 
 // The driver's coverage counters must be known before the first input.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

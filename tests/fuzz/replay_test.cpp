@@ -24,12 +24,15 @@ class FuzzTest : public GlTest, public testing::WithParamInterface<int> {
 };
 
 TEST_P(FuzzTest, KeptAndRandomInputsDoNoHarm) {
+  int kept = 0;
   for (const auto& entry : std::filesystem::directory_iterator(ZEL_CORPUS)) {
     const std::string name = entry.path().filename();
     if (std::stoi(name) != GetParam()) continue;
     std::ifstream file(entry.path(), std::ios::binary);
     run({std::istreambuf_iterator<char>(file), {}}, name);
+    ++kept;
   }
+  EXPECT_GT(kept, 0);
 
   Input random = Input::fromSeed(GetParam());
   for (int i = 0; i < 8; ++i) {
