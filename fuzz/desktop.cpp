@@ -13,6 +13,15 @@ namespace {
 
 constexpr int kLargestSide = 40;
 
+// A context inside glBegin or in another render mode may refuse to let go.
+void release() {
+  glEnd();
+  glEndList();
+  glEnd();
+  glRenderMode(GL_RENDER);
+  wglMakeCurrent(nullptr, nullptr);
+}
+
 }  // namespace
 
 Desktop::Desktop(Client& client) : client_(client), input_(client.input) {
@@ -21,11 +30,9 @@ Desktop::Desktop(Client& client) : client_(client), input_(client.input) {
 }
 
 Desktop::~Desktop() {
-  // A context inside glBegin or in another render mode may refuse to let go.
-  glEndList();
-  glEnd();
-  glRenderMode(GL_RENDER);
-  wglMakeCurrent(nullptr, nullptr);
+  for (int call = 0; call < static_cast<int>(zelhost::Call::kCount); ++call)
+    zelhost::stopFailing(static_cast<zelhost::Call>(call));
+  release();
   for (HGLRC& context : contexts_) deleteContext(context);
   for (Target& target : targets_) close(target);
   DestroyWindow(cover_);
@@ -41,10 +48,19 @@ int Desktop::position() {
 
 int Desktop::extent() { return (16 + input_.byte()) % (kLargestSide + 1); }
 
+// Now and then a sliver, as long as the largest viewport or longer.
+POINT Desktop::size() {
+  if (!input_.oneIn(12)) return {extent(), extent()};
+  const int length = input_.oneOf({70, 300, 2048, 2049, 3000}), breadth = 1 + input_.below(2);
+  return input_.oneIn(4) ? POINT{breadth, length} : POINT{length, breadth};
+}
+
 void Desktop::open(Target& target) {
   close(target);
+  const POINT area = size();
   if (input_.oneIn(6)) {
-    const int width = extent() + 1, height = extent() + 1, depth = input_.oneOf({32, 24, 16, 15, 8});
+    const int width = std::max<int>(area.x, 1), height = std::max<int>(area.y, 1);
+    const int depth = input_.oneOf({32, 24, 16, 15, 8});
     void* bits = nullptr;
     target.dc = CreateCompatibleDC(nullptr);
     target.bitmap = createBitmap(target.dc, width, input_.oneIn(2) ? -height : height, depth, &bits);
@@ -52,8 +68,7 @@ void Desktop::open(Target& target) {
     usedBitmap_ = true;
   } else {
     const HWND parent = input_.oneIn(8) ? anyWindow() : nullptr;
-    target.window =
-        createPlainWindow({extent(), extent(), position(), position(), IsWindow(parent) ? parent : nullptr});
+    target.window = createPlainWindow({area.x, area.y, position(), position(), parent});
     target.dc = GetDC(target.window);
   }
   choosePixelFormat(target);
@@ -62,17 +77,19 @@ void Desktop::open(Target& target) {
 void Desktop::close(Target& target) {
   if (target.bitmap) {
     // Like any memory of the application's, a bitmap must outlive the drawing into it.
-    if (wglGetCurrentDC() == target.dc) {
-      glEnd();
-      if (!wglMakeCurrent(nullptr, nullptr)) return;
-    }
+    if (wglGetCurrentDC() == target.dc) release();
     DeleteDC(target.dc);
     DeleteObject(target.bitmap);
-  } else if (target.window && WindowFromDC(target.dc) == target.window) {
+  } else if (target.window) {
     ReleaseDC(target.window, target.dc);
     DestroyWindow(target.window);
   }
   target = {};
+
+  // Children go with their parent, and their handles will be given out again.
+  for (Target& other : targets_) {
+    if (other.window && !IsWindow(other.window)) other = {};
+  }
 }
 
 // Half of the windows take the first one's format, so that contexts can move between them.
@@ -111,10 +128,28 @@ void Desktop::deleteContext(HGLRC& context) {
   if (context && wglDeleteContext(context)) context = nullptr;
 }
 
+void Desktop::moveToCopy(HGLRC& copy) {
+  const HDC dc = wglGetCurrentDC();
+  if (copy == wglGetCurrentContext()) return;
+  if (!copy) copy = wglCreateContext(dc);
+  if (input_.oneIn(2)) wglShareLists(wglGetCurrentContext(), copy);
+  wglCopyContext(wglGetCurrentContext(), copy,
+                 input_.oneIn(2) ? GL_ALL_ATTRIB_BITS : input_.word() & GL_ALL_ATTRIB_BITS);
+  makeCurrent(dc, copy);
+}
+
+void Desktop::planFailure() {
+  using enum zelhost::Call;
+  const zelhost::Call call = input_.oneOf({kGlobalAlloc, kGlobalAlloc, kGlobalAlloc, kVirtualAlloc,
+                                           kCreateSurface, kLock, kBlt, kRestore, kGetClipList});
+  zelhost::failCall(call, {.after = input_.below(6), .times = input_.oneOf({1, 1, 3, 20})});
+}
+
 void Desktop::moveWindow(HWND window) {
-  const int x = position(), y = position(), width = extent(), height = extent();
+  const int x = position(), y = position();
+  const POINT area = size();
   const UINT flags = input_.oneOf<UINT>({0, SWP_NOSIZE, SWP_NOMOVE, SWP_NOSIZE | SWP_NOMOVE});
-  SetWindowPos(window, input_.oneIn(4) ? HWND_BOTTOM : HWND_TOP, x, y, width, height, flags);
+  SetWindowPos(window, input_.oneIn(4) ? HWND_BOTTOM : HWND_TOP, x, y, area.x, area.y, flags);
 }
 
 void Desktop::cover() {
@@ -138,7 +173,7 @@ void Desktop::act() {
   const HGLRC handle = anyHandle();
   const HWND current = WindowFromDC(wglGetCurrentDC());
 
-  switch (input_.below(24)) {
+  switch (input_.below(28)) {
     case 0: SwapBuffers(target.dc); break;
     case 1: moveWindow(target.window); break;
     case 2:
@@ -155,7 +190,10 @@ void Desktop::act() {
     case 13: makeCurrent(target.dc, handle); break;
     case 14: wglShareLists(handle, context); break;
     case 15: wglCopyContext(handle, context, input_.word()); break;
-    case 16: wglCopyContext(wglGetCurrentContext(), context, GL_ALL_ATTRIB_BITS); break;
+    case 16:
+    case 21: moveToCopy(context); break;
+    case 22:
+    case 23: planFailure(); break;
     case 17: input_.oneIn(2) ? close(target) : deleteContext(context); break;
     case 18: zelhost::limitVideoMemory(input_.below(64) << 8); break;
     case 19: SendMessageA(current, WM_PALETTECHANGED, 0, 0); break;

@@ -32,6 +32,7 @@ class Desktop {
   HGLRC anyHandle();
   int position();
   int extent();
+  POINT size();
 
   void open(Target& target);
   void close(Target& target);
@@ -39,6 +40,8 @@ class Desktop {
   void startDrawing(Target& target, HGLRC& context);
   void makeCurrent(HDC dc, HGLRC context);
   void deleteContext(HGLRC& context);
+  void moveToCopy(HGLRC& copy);
+  void planFailure();
   void moveWindow(HWND window);
   void cover();
   void changeDisplayMode();

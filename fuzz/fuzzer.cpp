@@ -2,10 +2,12 @@
 #include <dirent.h>
 #include <zelhost.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "input.h"
 #include "interpreter.h"
 
 // An emulator passes on 64-bit directory offsets, for which the C library's 32-bit readdir fails. libFuzzer
@@ -23,6 +25,19 @@ extern "C" dirent* readdir(DIR* directory) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (!zelhost::loadDriver()) std::abort();
   return 0;
+}
+
+extern "C" size_t LLVMFuzzerMutate(uint8_t* bytes, size_t size, size_t limit);
+
+// A run is slow, and a changed byte seldom changes much of it. So half of the time an input keeps the state
+// that its beginning builds up, and goes on with new steps.
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* bytes, size_t size, size_t limit, unsigned seed) {
+  constexpr size_t kNewBytes = 300;
+  Input random = Input::fromSeed(seed);
+  if (random.oneIn(2)) return LLVMFuzzerMutate(bytes, size, limit);
+  const size_t kept = random.below(size + 1), total = std::min(kept + kNewBytes, limit);
+  std::generate(bytes + kept, bytes + total, [&] { return random.byte(); });
+  return total;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {

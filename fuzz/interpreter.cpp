@@ -81,13 +81,15 @@ void Application::step() {
       if (input_.oneIn(2)) { issue(client_, Begin); return inside(2, End); }
       enterRenderMode(client_);
       return inside(5, RenderMode, {GL_RENDER});
-    case 26: case 27: case 28: case 29:
-      issueAny(client_, kFirstCommand, kLastCommand);
-      break;
+    case 26: case 27: return setTransformation(client_);
+    case 28: return generateCoordinates(client_);
+    case 29: case 30: return listAnyCommands(client_);
+    case 31: case 32: case 33: return issueAnyCommands(client_);
+    case 34: issue(client_, DrawBuffer, {double(input_.oneOf({GL_FRONT, GL_BACK}))}); return;
+    case 35: return issueAny(client_, kFirstCommand, kLastCommand);
     default: return issueAny(client_, ClipPlane, kLastCommand);
   }
   // clang-format on
-  if (input_.oneIn(2)) issue(client_, End);
 }
 
 }  // namespace

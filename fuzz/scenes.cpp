@@ -160,6 +160,39 @@ void setFragmentState(Client& client) {
   issue(client, setting);
 }
 
+void setTransformation(Client& client) {
+  const Expanded expanded(client);
+  issueSome(client, {MatrixMode, PushMatrix});
+  issueAny(client, DepthRange, Viewport);
+  issueSome(client, {PopMatrix});
+}
+
+void generateCoordinates(Client& client) {
+  const Expanded expanded(client);
+  const double mode = client.input.member({{GL_EYE_LINEAR, GL_SPHERE_MAP}});
+  for (int i = 0, count = client.input.oneOf({2, 2, 4, 1}); i < count; ++i) {
+    glTexGeni(GL_S + i, GL_TEXTURE_GEN_MODE, mode);
+    issue(client, Enable, {double(GL_TEXTURE_GEN_S + i)});
+  }
+  issueSome(client, {TexGenfv, TexGendv});
+}
+
+void issueAnyCommands(Client& client) {
+  const Expanded expanded(client);
+  for (int i = 0; i < 6; ++i)
+    issueAny(client, client.input.oneIn(2) ? kFirstCommand : ClipPlane, kLastCommand);
+  issue(client, End);
+}
+
+void listAnyCommands(Client& client) {
+  const double name = client.input.member(kNames);
+  issue(client, NewList, {name});
+  issueAnyCommands(client);
+  issue(client, EndList);
+  issue(client, CallList, {name});
+  issueSome(client, {CallLists, DeleteLists});
+}
+
 void enterRenderMode(Client& client) {
   const bool select = client.input.oneIn(2);
   issue(client, select ? SelectBuffer : FeedbackBuffer);

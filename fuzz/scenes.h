@@ -11,6 +11,10 @@ void drawImage(Client& client);
 void defineTexture(Client& client);
 void setLighting(Client& client);
 void setFragmentState(Client& client);
+void setTransformation(Client& client);
+void generateCoordinates(Client& client);
+void listAnyCommands(Client& client);
+void issueAnyCommands(Client& client);
 void enterRenderMode(Client& client);
 
 // Undoes the state that hides what is drawn or makes calls fail.
