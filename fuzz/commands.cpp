@@ -122,16 +122,11 @@ Row& rowOf(Command command) {
   return rows[static_cast<int>(command) - 1];
 }
 
-// Two commands cannot be looked up by name. Binding the current context again changes nothing, and shows its
-// dispatch table.
+// Two commands cannot be looked up by name, and are only in the dispatch table.
 void* findExtension(Command command, std::string_view name) {
-  if (const PROC entry = wglGetProcAddress(("gl" + std::string(name)).c_str()))
-    return std::bit_cast<void*>(entry);
-  if (!WindowFromDC(wglGetCurrentDC())) return nullptr;
-  const auto setContext =
-      std::bit_cast<void* const*(WINAPI*)(HDC, HGLRC, void*)>(zelhost::driverExport("DrvSetContext"));
-  void* const* table = setContext(wglGetCurrentDC(), wglGetCurrentContext(), nullptr);
-  return table ? table[static_cast<int>(command)] : nullptr;
+  if (!wglGetCurrentContext()) return nullptr;
+  const PROC entry = wglGetProcAddress(("gl" + std::string(name)).c_str());
+  return entry ? std::bit_cast<void*>(entry) : zelhost::dispatchTable()[static_cast<int>(command)];
 }
 
 }  // namespace

@@ -65,6 +65,9 @@ void unloadDriver();
 // It is sent DLL_THREAD_ATTACH then, unless it had used the stand-in before the driver was loaded.
 void* driverExport(const char* name);
 
+// The table through which the calling thread's gl* functions jump.
+void* const* dispatchTable();
+
 // Failures on demand
 
 enum class Call {

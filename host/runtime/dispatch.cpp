@@ -3,6 +3,7 @@
 #include "runtime/dispatch.h"
 
 #include <GL/gl.h>
+#include <zelhost.h>
 
 #include "core/command_table.h"
 
@@ -64,6 +65,8 @@ asm(R"(
 namespace zelhost {
 
 void setDispatchTable(const void* table) { threadTable = table ? static_cast<void* const*>(table) : kNoOps; }
+
+void* const* dispatchTable() { return threadTable; }
 
 void* finishProcedure() { return threadTable[static_cast<int>(Slot::Finish)]; }
 
