@@ -50,7 +50,7 @@ int Desktop::extent() { return (16 + input_.byte()) % (kLargestSide + 1); }
 
 // Now and then a sliver, as long as the largest viewport or longer.
 POINT Desktop::size() {
-  if (!input_.oneIn(12)) return {extent(), extent()};
+  if (!input_.oneIn(32)) return {extent(), extent()};
   const int length = input_.oneOf({70, 300, 2048, 2049, 3000}), breadth = 1 + input_.below(2);
   return input_.oneIn(4) ? POINT{breadth, length} : POINT{length, breadth};
 }

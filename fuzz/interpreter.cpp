@@ -27,6 +27,11 @@ FpuState fpuState() {
   return state;
 }
 
+std::vector<uint32_t> wholeScreen() {
+  const zelhost::DisplayMode mode = zelhost::displayMode();
+  return zelhost::readScreenValues({0, 0, mode.width, mode.height});
+}
+
 void configure(Input& input) {
   zelhost::resetControls();
   for (const char* name : {"__GL_DISABLE_OG", "__GL_DISABLE_OG_VARRAY", "__GL_DISABLE_OG_VCACHE",
@@ -98,6 +103,7 @@ std::vector<std::string> interpret(std::span<const uint8_t> bytes) {
   Input input(bytes);
   configure(input);
   zelhost::Ledger before = zelhost::ledger();
+  const std::vector<uint32_t> screen = wholeScreen();
   const FpuState fpu = fpuState();
 
   bool intact = true, mayLeak = false;
@@ -113,6 +119,8 @@ std::vector<std::string> interpret(std::span<const uint8_t> bytes) {
   std::vector<std::string> faults = zelhost::takeFaults();
   if (fpuState() != fpu) faults.push_back("the FPU's control word or stack has changed");
   if (zelhost::locksHeld() != 0) faults.push_back("a lock is still held");
+  // No sanitizer sees what generated code or the chip stores. The desktop repaints only what windows leave.
+  if (wholeScreen() != screen) faults.push_back("something was drawn outside its window");
   for (const auto& [kind, count] : zelhost::ledger()) {
     if (count > before[kind] && !mayLeak && kind != "file") faults.push_back("leaked: " + kind);
   }

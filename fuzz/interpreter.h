@@ -7,5 +7,5 @@
 #include <vector>
 
 // The driver must be loaded, and is left loaded with nothing open. Answers with whatever went wrong short of
-// a crash: a fault seen by the stand-in, a leak, a lock left held, the FPU left changed.
+// a crash: a fault seen by the stand-in, a leak, a lock left held, the FPU left changed, a stray pixel.
 std::vector<std::string> interpret(std::span<const uint8_t> bytes);

@@ -18,6 +18,7 @@ constexpr size_t kGuardBytes = 1 << 20;  // Enough to catch a window that hangs 
 constexpr size_t kGranule = 32;
 constexpr int kScreenPitchStep = 64;
 constexpr int kFreedPattern = 0xDD;
+constexpr std::byte kGapPattern{0xA5};
 
 struct Board {
   Board() {
@@ -36,7 +37,7 @@ struct Board {
 
 size_t screenBytes() { return screenPitch() * machine().screen.bytesPerPixel() * machine().screen.height; }
 
-// With a gap after the piece, which stays poisoned.
+// With a gap after the piece. It stays poisoned, and holds a pattern that shows what generated code stores.
 size_t footprint(size_t size) { return (size + 2 * kGranule - 1) / kGranule * kGranule; }
 
 }  // namespace
@@ -72,9 +73,11 @@ std::byte* allocateVideoMemory(size_t size) {
   const size_t offset = ceiling - footprint(size);
   board.pieces[offset] = size;
   board.used += size;
-  ASAN_POISON_MEMORY_REGION(board.start + offset, footprint(size));
-  ASAN_UNPOISON_MEMORY_REGION(board.start + offset, size);
-  return board.start + offset;
+  std::byte* start = board.start + offset;
+  ASAN_UNPOISON_MEMORY_REGION(start, footprint(size));
+  std::fill(start + size, start + footprint(size), kGapPattern);
+  ASAN_POISON_MEMORY_REGION(start + size, footprint(size) - size);
+  return start;
 }
 
 void freeVideoMemory(std::byte* start) {
@@ -83,8 +86,12 @@ void freeVideoMemory(std::byte* start) {
   const size_t size = board.pieces.extract(offset).mapped();
   board.used -= size;
   if (offset < screenBytes()) return;  // A change of mode has given it to the screen.
+  ASAN_UNPOISON_MEMORY_REGION(start, footprint(size));
+  if (std::any_of(start + size, start + footprint(size), [](std::byte b) { return b != kGapPattern; })) {
+    reportFault("something was stored between two surfaces");
+  }
   memset(start, kFreedPattern, size);
-  ASAN_POISON_MEMORY_REGION(start, size);
+  ASAN_POISON_MEMORY_REGION(start, footprint(size));
 }
 
 size_t availableVideoMemory() {
