@@ -4,6 +4,8 @@
 #include <zelhost_chip.h>
 
 #include <cstdlib>
+#include <functional>
+#include <numeric>
 
 #include "commands.h"
 #include "desktop.h"
@@ -42,59 +44,99 @@ void configure(Input& input) {
   if (input.oneIn(8)) zelhost::chipSettings().dmaBufferWords = 1024;
 }
 
-class Application {
- public:
-  explicit Application(Input& input)
-      : input_(input), client_(input, 1 + (input.byte() + 40) % 128), desktop_(client_) {}
+struct Application {
+  explicit Application(Input& input) : client(input, 1 + (input.byte() + 40) % 128), desktop(client) {}
 
-  void step();
-  bool mayLeak() const { return desktop_.usedBitmap(); }
-
- private:
-  void takeSteps(int most);
-
-  Input& input_;
-  Client client_;
-  Desktop desktop_;
+  Client client;
+  Desktop desktop;
 };
 
-// Nearly all that a step opens, it closes again a few steps on.
-void Application::takeSteps(int most) {
-  for (int steps = input_.below(most + 1); steps > 0; --steps) step();
+void step(Application& application);
+
+// What a step opens, it nearly always closes again a few steps on.
+void closeLater(Application& application, int mostSteps, Command closing,
+                std::initializer_list<double> given = {}) {
+  Input& input = application.client.input;
+  for (int steps = input.below(mostSteps + 1); steps > 0; --steps) step(application);
+  if (!input.oneIn(32)) issue(application.client, closing, given);
 }
 
-void Application::step() {
-  const auto inside = [&](int steps, Command closing, std::initializer_list<double> given = {}) {
-    takeSteps(steps);
-    if (!input_.oneIn(32)) issue(client_, closing, given);
-  };
-  // clang-format off
-  switch (input_.below(40)) {
-    case 0: case 1: case 2: case 3: case 4: case 5: return drawPrimitive(client_);
-    case 6: case 7: return drawFromArrays(client_);
-    case 8: case 9: return drawImage(client_);
-    case 10: return drawMesh(client_);
-    case 11: case 12: return defineTexture(client_);
-    case 13: return setLighting(client_);
-    case 14: case 15: case 16: return setFragmentState(client_);
-    case 17: return makeVisible(client_);
-    case 18: case 19: case 20: return desktop_.act();
-    case 21: case 22: issue(client_, input_.oneOf({Enable, Enable, Disable, Clear, CallList, Accum})); return;
-    case 23: issue(client_, NewList); inside(5, EndList); issue(client_, CallList); return;
-    case 24: issue(client_, PushAttrib); return inside(4, PopAttrib);
-    case 25:
-      if (input_.oneIn(2)) { issue(client_, Begin); return inside(2, End); }
-      enterRenderMode(client_);
-      return inside(5, RenderMode, {GL_RENDER});
-    case 26: case 27: return setTransformation(client_);
-    case 28: return generateCoordinates(client_);
-    case 29: case 30: return listAnyCommands(client_);
-    case 31: case 32: case 33: return issueAnyCommands(client_);
-    case 34: issue(client_, DrawBuffer, {double(input_.oneOf({GL_FRONT, GL_BACK}))}); return;
-    case 35: return issueAny(client_, kFirstCommand, kLastCommand);
-    default: return issueAny(client_, ClipPlane, kLastCommand);
+void stepsInList(Application& application) {
+  issue(application.client, NewList);
+  closeLater(application, 5, EndList);
+  issue(application.client, CallList);
+}
+
+void stepsInSavedState(Application& application) {
+  issue(application.client, PushAttrib);
+  closeLater(application, 4, PopAttrib);
+}
+
+void stepsInPrimitive(Application& application) {
+  issue(application.client, Begin);
+  closeLater(application, 2, End);
+}
+
+void stepsInRenderMode(Application& application) {
+  enterRenderMode(application.client);
+  closeLater(application, 5, RenderMode, {GL_RENDER});
+}
+
+void actOnDesktop(Application& application) { application.desktop.act(); }
+
+template <void (*kScene)(Client&)>
+void play(Application& application) {
+  kScene(application.client);
+}
+
+template <Command kFirst, Command kLast = kFirst>
+void command(Application& application) {
+  issueAny(application.client, kFirst, kLast);
+}
+
+struct Step {
+  int weight;
+  void (*take)(Application& application);
+};
+
+// clang-format off
+constexpr Step kSteps[] = {
+    {14, play<drawPrimitive>},
+    {4, play<drawFromArrays>},
+    {3, play<drawImage>},
+    {1, play<drawMesh>},
+    {4, play<defineTexture>},
+    {1, play<generateCoordinates>},
+    {2, play<setLighting>},
+    {6, play<setFragmentState>},
+    {2, play<setTransformation>},
+    {3, play<makeVisible>},
+    {2, play<listAnyCommands>},
+    {3, play<issueAnyCommands>},
+    {5, actOnDesktop},
+    {1, stepsInList},
+    {1, stepsInSavedState},
+    {1, stepsInPrimitive},
+    {1, stepsInRenderMode},
+    {2, command<Enable>},
+    {1, command<Disable>},
+    {1, command<Clear>},
+    {1, command<Accum>},
+    {1, command<DrawBuffer>},
+    {1, command<Viewport>},
+    {1, command<kFirstCommand, kLastCommand>},
+    {4, command<ClipPlane, kLastCommand>},  // All but lists and the many forms of vertex and attribute.
+};
+// clang-format on
+
+void step(Application& application) {
+  constexpr int kTotalWeight =
+      std::transform_reduce(std::begin(kSteps), std::end(kSteps), 0, std::plus(), std::mem_fn(&Step::weight));
+  int choice = application.client.input.below(kTotalWeight);
+  for (const Step& row : kSteps) {
+    choice -= row.weight;
+    if (choice < 0) return row.take(application);
   }
-  // clang-format on
 }
 
 }  // namespace
@@ -110,10 +152,10 @@ std::vector<std::string> interpret(std::span<const uint8_t> bytes) {
   {
     Application application(input);
     while (intact && !input.exhausted()) {
-      application.step();
+      step(application);
       intact = fpuState() == fpu && zelhost::locksHeld() == 0;
     }
-    mayLeak = application.mayLeak();
+    mayLeak = application.desktop.usedBitmap();
   }
 
   std::vector<std::string> faults = zelhost::takeFaults();

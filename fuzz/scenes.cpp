@@ -1,6 +1,8 @@
 // Each scene fixes the few arguments that make its commands fit together, and leaves the rest to the input.
 #include "scenes.h"
 
+#include <windows.h>
+
 #include <algorithm>
 
 #include "choices.h"
@@ -209,7 +211,16 @@ void makeVisible(Client& client) {
     issue(client, Frustum, {-1, 1, -1, 1, 1, 3});
     issue(client, Translatef, {0, 0, -2});
   }
-  issue(client, Viewport, {0, 0, 24, 24});
+  if (client.input.oneIn(2)) {
+    for (const GLenum capability :
+         {GL_STENCIL_TEST, GL_ALPHA_TEST, GL_SCISSOR_TEST, GL_POLYGON_SMOOTH, GL_POLYGON_STIPPLE, GL_FOG,
+          GL_COLOR_LOGIC_OP, GL_INDEX_LOGIC_OP, GL_CULL_FACE})
+      glDisable(capability);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  }
+  RECT area = {0, 0, 24, 24};
+  GetClientRect(WindowFromDC(wglGetCurrentDC()), &area);
+  issue(client, Viewport, {0, 0, double(area.right), double(area.bottom)});
   for (const double name : {GL_UNPACK_ROW_LENGTH, GL_UNPACK_SKIP_ROWS, GL_UNPACK_SKIP_PIXELS})
     issue(client, PixelStorei, {name, 0});
 }

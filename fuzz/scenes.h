@@ -17,5 +17,5 @@ void listAnyCommands(Client& client);
 void issueAnyCommands(Client& client);
 void enterRenderMode(Client& client);
 
-// Undoes the state that hides what is drawn or makes calls fail.
+// Undoes the state that hides what is drawn or keeps it off the fast paths.
 void makeVisible(Client& client);
