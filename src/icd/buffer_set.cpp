@@ -51,8 +51,11 @@ bool __wglUpdateBuffers(GlDrawablePrivate* view, int x, int y, int width, int he
 
 void recreateBuffer(GlDrawableBuffer* buffer, GlDrawablePrivate* view) {
   WglDrawablePrivate* drawable = view->owner;
+  // The surface stays lost then. A context that was told of it would lock it, and be told again without end.
+  if (!drawable->buffersValid) return;
+
   for (const BufferSlot& slot : kSlots) {
-    if (&(view->*slot.buffer) != buffer || !drawable->buffersValid) continue;
+    if (&(view->*slot.buffer) != buffer) continue;
     drawable->buffersValid =
         updateSlot(slot, view, view->bufferX, view->bufferY, view->bufferWidth, view->bufferHeight);
   }
