@@ -326,7 +326,6 @@ void SetupGenerator::handOver() {
   if (uses.texture) {
     mov(ecx, at(&gc->texture.current));
     mov(ecx, mem(ecx, offsetof(GlTextureObject, levels)));
-    mov(ecx, mem(ecx));
     memov(variable(SPAN_FIELD(texels)), mem(ecx, offsetof(GlTextureLevel, storage)));
     memov(variable(SPAN_FIELD(texWidth)), mem(ecx, offsetof(GlTextureLevel, width)));
     memov(variable(SPAN_FIELD(texLog2Width)), mem(ecx, offsetof(GlTextureLevel, widthLog2)));
