@@ -24,6 +24,7 @@ extern "C" dirent* readdir(DIR* directory) {
 // The driver's coverage counters must be known before the first input.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (!zelhost::loadDriver()) std::abort();
+  interpret({});  // Settles what is read only once, so that a finding repeats as it was found.
   return 0;
 }
 

@@ -38,7 +38,9 @@ void configure(Input& input) {
   zelhost::resetControls();
   for (const char* name : {"__GL_DISABLE_OG", "__GL_DISABLE_OG_VARRAY", "__GL_DISABLE_OG_VCACHE",
                            "__GL_GENERIC_SETUP", "__GL_GENERIC_STORE", "__GL_DISABLE_FASTPATH"}) {
-    setenv(name, input.oneIn(6) ? "1" : "0", true);
+    // The fast rasterizer reads its switches once for the process, so the first setting stands.
+    const bool readForEachContext = std::string_view(name).starts_with("__GL_DISABLE_OG_V");
+    setenv(name, input.oneIn(6) ? "1" : "0", readForEachContext);
   }
   setenv("__GL_VCACHE", input.oneIn(6) ? "0" : "1", true);
   if (input.oneIn(8)) zelhost::chipSettings().dmaBufferWords = 1024;
