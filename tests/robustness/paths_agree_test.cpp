@@ -1,0 +1,82 @@
+// Every road from a vertex to a pixel draws the picture that the plainest one draws.
+#include <cstdlib>
+
+#include "robustness/random_scenes.h"
+#include "support/gl_test.h"
+
+namespace {
+
+using Environment = std::map<std::string, std::string>;
+
+struct Path {
+  const char* name;
+  Environment environment;
+  Submission submission = Submission::kDirect;
+  bool chip = false;
+};
+
+const Environment kNoGeneratedVertices = {{"__GL_DISABLE_OG_VARRAY", "1"}, {"__GL_DISABLE_OG_VCACHE", "1"}};
+const Path kPlainest = {"generic", {{"__GL_DISABLE_FASTPATH", "1"}, {"__GL_VCACHE", "0"}}};
+const Path kPaths[] = {
+    {"generated code", {}},
+    {"generated code, from arrays", {}, Submission::kArrays},
+    {"generated code, from a list", {}, Submission::kList},
+    {"the chip", {}, Submission::kDirect, true},
+    {"the chip, from locked arrays", {}, Submission::kLockedElements, true},
+    {"table-driven vertices", kNoGeneratedVertices},
+    {"table-driven arrays", kNoGeneratedVertices, Submission::kArrays},
+    {"the portable set-up, without the vertex cache", {{"__GL_GENERIC_SETUP", "1"}, {"__GL_VCACHE", "0"}}},
+    {"store spans", {{"__GL_GENERIC_STORE", "1"}}},
+    {"spanlets only", {{"__GL_DISABLE_OG", "1"}}},
+};
+
+constexpr int kSize = RandomScenes::kSize;
+constexpr unsigned kScenes = 60;
+
+class PathsAgree : public GlTest {
+ protected:
+  // In 255ths. Moving a vertex by 1/16 pixel changes a colour by up to 2, each of the three byte products of
+  // texturing, fog and blending loses up to 2, and a narrow channel rounds by a step for each of two layers.
+  static int toleranceFor(int screenDepth) { return 8 + (screenDepth <= 16 ? 2 * 8 : 0); }
+
+  void compare(unsigned seed, int screenDepth, int depthBits) {
+    const std::vector<Image> expected = draw(kPlainest, seed, screenDepth, depthBits);
+    for (const Path& path : kPaths) {
+      const std::vector<Image> actual = draw(path, seed, screenDepth, depthBits);
+      for (unsigned scene = 0; scene < kScenes; ++scene) {
+        const testing::AssertionResult same =
+            sameImage(actual[scene], expected[scene], toleranceFor(screenDepth));
+        EXPECT_TRUE(same) << path.name << ": seed " << seed << ", scene " << scene;
+        if (!same) break;
+      }
+    }
+  }
+
+ private:
+  std::vector<Image> draw(const Path& path, unsigned seed, int screenDepth, int depthBits) {
+    boot({.screenDepth = screenDepth, .environment = path.environment});
+    open({.doubleBuffer = path.chip, .depth = depthBits, .stencil = 8}, kSize, kSize);
+    RandomScenes scenes(seed, path.submission);
+    std::vector<Image> pictures;
+    for (unsigned scene = 0; scene < kScenes; ++scene) {
+      scenes.drawNext();
+      pictures.push_back(image());
+      for (int i = 0; i < kSize * kSize; ++i) {
+        if (scenes.isOnAnEdge(i % kSize, i / kSize)) pictures.back().at(i % kSize, i / kSize) = kBlack;
+      }
+    }
+    EXPECT_NO_GL_ERROR() << path.name;
+    return pictures;
+  }
+};
+
+// ZELGL_SEED tries other scenes, or replays a failure.
+unsigned seedOr(unsigned usual) {
+  const char* text = std::getenv("ZELGL_SEED");
+  return text ? std::atoi(text) : usual;
+}
+
+}  // namespace
+
+TEST_F(PathsAgree, At32Bits) { compare(seedOr(1), 32, 32); }
+TEST_F(PathsAgree, At16Bits) { compare(seedOr(2), 16, 16); }

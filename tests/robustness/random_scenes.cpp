@@ -1,0 +1,184 @@
+// The scenes avoid only what would turn a rounding difference into a large one: depths and alphas stay clear
+// of each other and of their thresholds, and colours and textures change gently.
+#include "robustness/random_scenes.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr int kLayers = 3;
+constexpr double kEdgeMargin = 0.1;
+
+// Every level shows the same gentle wave, so that the choice of level matters little.
+void loadWave(GLenum format) {
+  for (int level = 0, size = 16; size > 0; ++level, size /= 2) {
+    std::vector<GLfloat> texels;
+    for (int i = 0; i < size * size; ++i) {
+      const auto wave = [size](int at) {
+        return GLfloat(std::sin((at + 0.5) * 2 * std::numbers::pi / size));
+      };
+      texels.insert(texels.end(), {0.7f + 0.2f * wave(i % size), 0.5f + 0.2f * wave(i / size), 0.3f, 0.9f});
+    }
+    glTexImage2D(GL_TEXTURE_2D, level, format, size, size, 0, GL_RGBA, GL_FLOAT, texels.data());
+  }
+}
+
+}  // namespace
+
+RandomScenes::RandomScenes(unsigned seed, Submission submission) : random_(seed), submission_(submission) {
+  GLuint name = 0;
+  for (GLenum format : {GL_RGB8, GL_RGBA8, GL_LUMINANCE8_ALPHA8, GL_ALPHA8}) {
+    glBindTexture(GL_TEXTURE_2D, ++name);
+    loadWave(format);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  }
+  GLubyte stipple[128];
+  for (GLubyte& byte : stipple) byte = random_();
+  glPolygonStipple(stipple);
+  glFogi(GL_FOG_MODE, GL_LINEAR);
+  glFogf(GL_FOG_END, 1.5);
+  glEnable(GL_LIGHT0);
+  glClearColor(0.2, 0.4, 0.6, 1);
+  glClearDepth(0.55);
+}
+
+void RandomScenes::toggle(GLenum capability, int onOneIn) {
+  chance(onOneIn) ? glEnable(capability) : glDisable(capability);
+}
+
+void RandomScenes::changeTexture() {
+  const GLfloat color[] = {between(0, 1), between(0, 1), between(0, 1), 1};
+  switch (random_() % 5) {
+    case 0: return glBindTexture(GL_TEXTURE_2D, 1 + random_() % 4);
+    case 1:
+      return glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE,
+                       oneOf({GL_MODULATE, GL_REPLACE, GL_DECAL, GL_BLEND}));
+    case 2: return glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, color);
+    case 3:
+      return glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                             oneOf({GL_LINEAR, GL_LINEAR_MIPMAP_LINEAR}));
+    default: return glHint(GL_PERSPECTIVE_CORRECTION_HINT, oneOf({GL_FASTEST, GL_NICEST}));
+  }
+}
+
+void RandomScenes::changeState() {
+  const GLfloat direction[] = {between(-1, 1), between(-1, 1), 1, chance(4) ? 0.01f : 0};
+  switch (random_() % 24) {
+    case 0: return toggle(GL_DEPTH_TEST, 2);
+    case 1:
+      return glDepthFunc(
+          oneOf({GL_LESS, GL_LEQUAL, GL_GREATER, GL_GEQUAL, GL_ALWAYS, GL_NOTEQUAL, GL_NEVER}));
+    case 2: return glDepthMask(!chance(3));
+    case 3: return toggle(GL_BLEND, 3);
+    case 4: return glBlendFunc(oneOf({GL_SRC_ALPHA, GL_DST_COLOR}), oneOf({GL_ONE_MINUS_SRC_ALPHA, GL_ZERO}));
+    case 5: return toggle(GL_ALPHA_TEST, 4);
+    case 6: return glAlphaFunc(oneOf({GL_GREATER, GL_LESS, GL_ALWAYS}), 0.5);
+    case 7: return glShadeModel(oneOf({GL_FLAT, GL_SMOOTH}));
+    case 8: return toggle(GL_LIGHTING, 3);
+    case 9: return glLightfv(GL_LIGHT0, GL_POSITION, direction);
+    case 10: return toggle(GL_COLOR_MATERIAL, 3);
+    case 11: return toggle(GL_FOG, 4);
+    case 12: return toggle(GL_TEXTURE_2D, 2);
+    case 13: return toggle(GL_CULL_FACE, 4), glFrontFace(oneOf({GL_CW, GL_CCW}));
+    case 14: return toggle(GL_SCISSOR_TEST, 4), glScissor(random_() % 9, random_() % 9, 30, 30);
+    case 15: return toggle(GL_POLYGON_STIPPLE, 5);
+    case 16: return toggle(GL_STENCIL_TEST, 5), glStencilFunc(oneOf({GL_EQUAL, GL_ALWAYS}), 0, 1);
+    case 17: return glStencilOp(GL_KEEP, oneOf({GL_KEEP, GL_INCR}), oneOf({GL_KEEP, GL_INVERT}));
+    case 18: return glColorMask(!chance(6), !chance(6), GL_TRUE, GL_TRUE);
+    case 19: return toggle(GL_POLYGON_OFFSET_FILL, 4), glPolygonOffset(1, 2);
+    case 20: return toggle(GL_DITHER, 2);
+    case 21:
+      shift_ = {double(random_() % 5), double(random_() % 5)};
+      glLoadIdentity();
+      return glTranslated(shift_.x, shift_.y, 0);
+    default: return changeTexture();
+  }
+}
+
+// No altitude is under 12 pixels, which bounds every gradient. It may reach beyond the window.
+RandomScenes::Corners RandomScenes::fatTriangle() {
+  for (;;) {
+    Corners c;
+    for (Point& corner : c) corner = {between(-6, kSize + 6), between(-6, kSize + 6)};
+    const double area =
+        std::abs((c[1].x - c[0].x) * (c[2].y - c[0].y) - (c[2].x - c[0].x) * (c[1].y - c[0].y));
+    const auto side = [&c](int i) {
+      return std::hypot(c[i].x - c[(i + 1) % 3].x, c[i].y - c[(i + 1) % 3].y);
+    };
+    if (area >= 12 * std::max({side(0), side(1), side(2)})) return c;
+  }
+}
+
+std::vector<RandomScenes::Vertex> RandomScenes::shade(const std::vector<Point>& points, int layer) {
+  const GLfloat alpha = chance(2) ? 0.15 : 0.75;
+  std::vector<Vertex> vertices;
+  for (const Point& point : points) {
+    const GLfloat x = point.x - shift_.x, y = point.y - shift_.y, z = 0.1f + 0.3f * layer + between(0, 0.05);
+    vertices.push_back({{x / 50 + between(0, 0.1), y / 50 + between(0, 0.1), 0, 1},
+                        {between(0, 1), between(0, 1), between(0, 1), alpha + between(0, 0.2)},
+                        {between(-0.4, 0.4), between(-0.4, 0.4), 0.8},
+                        {x, y, z, 1}});
+  }
+  return vertices;
+}
+
+void RandomScenes::submit(GLenum mode, const std::vector<Vertex>& vertices) {
+  const GLubyte indices[] = {0, 1, 2};
+  glInterleavedArrays(GL_T4F_C4F_N3F_V4F, 0, vertices.data());
+  if (submission_ == Submission::kArrays) return glDrawArrays(mode, 0, vertices.size());
+  if (submission_ == Submission::kLockedElements) {
+    std::bit_cast<void(APIENTRY*)(GLint, GLsizei)>(wglGetProcAddress("glLockArraysEXT"))(0, vertices.size());
+    glDrawElements(mode, vertices.size(), GL_UNSIGNED_BYTE, indices);
+    return std::bit_cast<void(APIENTRY*)()>(wglGetProcAddress("glUnlockArraysEXT"))();
+  }
+  glBegin(mode);
+  for (const Vertex& v : vertices) {
+    glTexCoord2fv(v.texture);
+    glColor4fv(v.color);
+    glNormal3fv(v.normal);
+    glVertex3fv(v.position);
+  }
+  glEnd();
+}
+
+void RandomScenes::drawNext() {
+  glPushAttrib(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_SCISSOR_BIT);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DITHER);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  glPopAttrib();
+
+  triangles_.clear();
+  if (submission_ == Submission::kList) glNewList(1, GL_COMPILE);
+  const int firstLayer = random_() % kLayers;
+  for (int i = 0; i < kLayers; ++i) {
+    for (int changes = random_() % 3; changes > 0; --changes) changeState();
+    const int layer = (firstLayer + i) % kLayers;
+    if (chance(6)) {
+      const double row = random_() % kSize + 0.5;
+      submit(oneOf({GL_LINES, GL_POINTS}), shade({{3.4, row}, {kSize - 3.6, row}}, layer));
+      continue;
+    }
+    triangles_.push_back(fatTriangle());
+    submit(oneOf({GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_POLYGON}),
+           shade({triangles_.back().begin(), triangles_.back().end()}, layer));
+  }
+  if (submission_ == Submission::kList) glEndList(), glCallList(1);
+}
+
+bool RandomScenes::isOnAnEdge(int x, int y) const {
+  for (const Corners& corners : triangles_) {
+    for (int i = 0; i < 3; ++i) {
+      const Point a = corners[i], b = corners[(i + 1) % 3];
+      const double cross = (b.x - a.x) * (y + 0.5 - a.y) - (b.y - a.y) * (x + 0.5 - a.x);
+      if (cross * cross < kEdgeMargin * kEdgeMargin * ((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y)))
+        return true;
+    }
+  }
+  return false;
+}

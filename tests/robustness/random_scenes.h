@@ -1,0 +1,49 @@
+// A seeded series of small scenes. State is changed piecemeal and never reset, so that a stale pick or a
+// cache key that lacks a bit shows in a later scene.
+#pragma once
+
+#include <array>
+#include <random>
+#include <vector>
+
+#include "support/test_window.h"
+
+enum class Submission { kDirect, kArrays, kLockedElements, kList };
+
+class RandomScenes {
+ public:
+  static constexpr int kSize = 40;
+
+  // Sets up the current context, which must have depth and stencil.
+  RandomScenes(unsigned seed, Submission submission);
+
+  void drawNext();
+
+  // Paths place an edge up to 1/16 pixel apart, so they may disagree on a pixel centre this close to one.
+  bool isOnAnEdge(int x, int y) const;
+
+ private:
+  struct Vertex {
+    GLfloat texture[4], color[4], normal[3], position[4];  // As GL_T4F_C4F_N3F_V4F.
+  };
+  struct Point {
+    double x, y;
+  };
+  using Corners = std::array<Point, 3>;
+
+  bool chance(int oneIn) { return random_() % oneIn == 0; }
+  GLfloat between(double low, double high) { return low + (high - low) * (random_() % 4096) / 4095; }
+  GLenum oneOf(std::initializer_list<GLenum> choices) { return choices.begin()[random_() % choices.size()]; }
+  void toggle(GLenum capability, int onOneIn);
+
+  void changeState();
+  void changeTexture();
+  Corners fatTriangle();
+  std::vector<Vertex> shade(const std::vector<Point>& points, int layer);
+  void submit(GLenum mode, const std::vector<Vertex>& vertices);
+
+  std::mt19937 random_;
+  Submission submission_;
+  std::vector<Corners> triangles_;  // Of the last scene.
+  Point shift_ = {};                // The model-view translation.
+};
