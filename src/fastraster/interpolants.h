@@ -4,6 +4,11 @@
 #include "core/context.h"
 #include "texture/texture_object.h"
 
+// Vertices are moved by half a pixel, which puts the centre of pixel i at i + 1, and snapped to sixteenths.
+inline constexpr int kCoordinateFractionBits = 11;
+inline constexpr uint32_t kHalfPixelBits = 1 << (kCoordinateFractionBits - 1);
+inline constexpr uint32_t kBelowSixteenth = (1 << (kCoordinateFractionBits - 4)) - 1;
+
 struct GlFRInterpolants {
   explicit GlFRInterpolants(const GlContext* gc)
       : stencil(gc->inMode(kModeStencilTest)),
@@ -41,6 +46,9 @@ struct GlFRPlaneBasis {
   float startStep;                               // The long edge's plain step in x, not negated...
   float carryStep;                               // ...and what a carry adds to it: 1 or -1.
 };
+
+// The fill for the states that no set-up is generated for. It always draws through the spanlet chain.
+void __glFRRenderTriangle(GlContext* gc, GlVertex* a, GlVertex* b, GlVertex* c);
 
 // Fills edgeValue, edgeStep, edgeStepCarry and the rightward dx of span->lod. It needs dx, of either sign,
 // and dvdy of sw, tw and qw.

@@ -30,8 +30,15 @@ struct GlFRSpanletSlots {
   GlFRFilter minFilter, magFilter;
 };
 
+// Where a vertex may lie along one axis, with half a pixel added. Between 4096 and 8192 a float's bits are a
+// fixed-point number, and these are such bits.
+struct GlFRCoordinateRange {
+  uint32_t lowest, extent;
+};
+
 struct GlFastRasterMachine {
-  GLubyte envColor[4];  // For GL_BLEND, from 0 to 255; reduced by the pick when dithering.
+  GlFRCoordinateRange ranges[2];  // For x and y. A triangle that leaves them is not drawn.
+  GLubyte envColor[4];            // For GL_BLEND, from 0 to 255; reduced by the pick when dithering.
 
   // How the generated span loop finds its way back out through the set-up.
   uint32_t setupStackSave;

@@ -56,7 +56,7 @@ struct GlFRSpan {
   GlFRInterp colorAddr, depthAddr, stencilAddr;
   uint32_t stencilPass;  // The chunk's pixels that passed the stencil test.
 
-  GlFRInterp fog;  // The factor times 255. Under the hint GL_NICEST, the bits of float eye z values.
+  GlFRInterp fog;  // The factor times 255.
   GlFRInterp z;
 
   // Colour-buffer units, or the index in `r`. A flat colour is in chunkValue; and without dithering,
@@ -78,10 +78,11 @@ struct GlFRSpan {
   GlFRInterp colorAddr2;      // In the front buffer, when both are drawn.
   int32_t offsetBias;         // Polygon offset, in depth-buffer units.
   GlContext* gc;
+  GlFRLodInterp eyeZ;  // In place of `fog`, under the hint GL_NICEST.
 };
 
 static_assert(offsetof(GlFRSpan, colorAddr) == 88 && offsetof(GlFRSpan, r) == 212);
-static_assert(offsetof(GlFRSpan, colors) == 500 && sizeof(GlFRSpan) == 796);
+static_assert(offsetof(GlFRSpan, colors) == 500 && sizeof(GlFRSpan) == 824);
 
 // Entry n has the top n bits set.
 inline constexpr std::array<uint32_t, kChunkLength + 1> __glFRMaskTable = [] {

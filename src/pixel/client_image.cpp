@@ -5,20 +5,11 @@
 #include <array>
 #include <cstring>
 
+#include "base/bit_order.h"
 #include "core/context.h"
 #include "pixel/span_layout.h"
 
 namespace {
-
-constexpr auto __glMsbToLsbTable = [] {
-  std::array<GLubyte, kByteValues> table{};
-  for (GLuint byte = 0; byte < table.size(); ++byte) {
-    for (GLuint pixel = 0; pixel < kByteBits; ++pixel) {
-      if (byte & bitmapMask(pixel, true)) table[byte] |= bitmapMask(pixel, false);
-    }
-  }
-  return table;
-}();
 
 // Reads no byte that holds none of the row's bits, and clears the bits after the last.
 void packBitmapRow(const GlPixelImage<const void>& image, const GLubyte* in, GLubyte* out, GLint width) {

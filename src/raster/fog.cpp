@@ -24,14 +24,6 @@ GLfloat fogFactor(const GlFogState& fog, GLfloat value) {
   return clampTo(factor, 0.0f, 1.0f);
 }
 
-GLfloat fogFactorAtEyeZ(const GlFogState& fog, GLfloat eyeZ) {
-  switch (fog.mode) {
-    case GL_LINEAR: return fogFactor<FogLaw::kLinear>(fog, eyeZ);
-    case GL_EXP: return fogFactor<FogLaw::kExp>(fog, eyeZ);
-    default: return fogFactor<FogLaw::kExp2>(fog, eyeZ);
-  }
-}
-
 template <bool kRgb>
 void blendFog(GlColor* color, GLfloat factor, const GlColor& fogColor, GLfloat fogIndex) {
   const GLfloat rest = 1 - factor;
@@ -86,6 +78,14 @@ constexpr GlStage kFogStages[2] = {{__glFogSpan<kLaw, false, false>, __glFogSpan
                                    {__glFogSpan<kLaw, true, false>, __glFogSpan<kLaw, true, true>}};
 
 }  // namespace
+
+GLfloat fogFactorAtEyeZ(const GlFogState& fog, GLfloat eyeZ) {
+  switch (fog.mode) {
+    case GL_LINEAR: return fogFactor<FogLaw::kLinear>(fog, eyeZ);
+    case GL_EXP: return fogFactor<FogLaw::kExp>(fog, eyeZ);
+    default: return fogFactor<FogLaw::kExp2>(fog, eyeZ);
+  }
+}
 
 void applyFogFactor(const GlContext* gc, GlColor* color, GLfloat factor) {
   blendFogInMode(gc, color, clampTo(factor, 0.0f, 1.0f), gc->state.fog.bufferColor);

@@ -24,6 +24,9 @@ inline void applyTexture(GlContext* gc, GlColor* color, const GlInterpolants& at
   gc->procs.textureFragment(gc, color, at.s * w, at.t * w, at.rho * w);
 }
 
+// From 0, all fog, to 1.
+GLfloat fogFactorAtEyeZ(const GlFogState& fog, GLfloat eyeZ);
+
 // Blends a colour in colour-buffer units towards the fog. The factor may lie outside [0, 1].
 void applyFogFactor(const GlContext* gc, GlColor* color, GLfloat factor);
 

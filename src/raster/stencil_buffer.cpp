@@ -16,28 +16,13 @@ using OperationTable = GLubyte[kStencilTableSize];
 
 GLuint stencilMaximum(const GlContext* gc) { return lowBitsMask(gc->modes.stencilBits) % kStencilTableSize; }
 
-constexpr GLubyte underWriteMask(GLuint value, GLuint stored, GLuint mask) {
-  return static_cast<GLubyte>((value & mask) | (stored & ~mask));
-}
-
-constexpr GLuint operate(GLenum operation, GLuint value, GLuint reference, GLuint maximum) {
-  switch (operation) {
-    case GL_ZERO: return 0;
-    case GL_REPLACE: return reference;
-    case GL_INCR: return value == maximum ? value : value + 1;
-    case GL_DECR: return value == 0 ? value : value - 1;
-    case GL_INVERT: return ~value;
-    default: return value;
-  }
-}
-
 void buildOpTable(const GlContext* gc, OperationTable& table, GLenum operation) {
   const GlStencilState& state = gc->state.stencil;
   const GLuint maximum = stencilMaximum(gc);
   for (GLuint stored = 0; stored < kStencilTableSize; ++stored) {
     const GLuint value = stored & maximum;
-    table[stored] =
-        underWriteMask(operate(operation, value, state.reference, maximum), value, state.writeMask);
+    table[stored] = underStencilWriteMask(stencilOperation(operation, value, state.reference, maximum), value,
+                                          state.writeMask);
   }
 }
 
@@ -49,7 +34,7 @@ GLubyte Fetch(GlStencilBuffer* buffer, GLint x, GLint y) { return *buffer->eleme
 
 void Store(GlStencilBuffer* buffer, GLint x, GLint y, GLint value) {
   GLubyte& stored = *buffer->element(x, y);
-  stored = underWriteMask(value, stored, buffer->gc->state.stencil.writeMask);
+  stored = underStencilWriteMask(value, stored, buffer->gc->state.stencil.writeMask);
 }
 
 bool TestFunc(GlStencilBuffer* buffer, GLint x, GLint y) { return buffer->testTable[Fetch(buffer, x, y)]; }
@@ -70,7 +55,7 @@ void Clear(GlStencilBuffer* buffer) {
 
   for (GLint y = box.y0; y < box.y1; ++y) {
     GLubyte* row = buffer->element(box.x0, y);
-    for (GLint i = 0; i < box.x1 - box.x0; ++i) row[i] = underWriteMask(value, row[i], mask);
+    for (GLint i = 0; i < box.x1 - box.x0; ++i) row[i] = underStencilWriteMask(value, row[i], mask);
   }
 }
 

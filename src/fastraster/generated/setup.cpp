@@ -8,12 +8,7 @@ using namespace x86;
 
 namespace {
 
-constexpr int kCoordinateFractionBits = 11;
-constexpr uint32_t kLowestCoordinate = floatBits(4096.0f);
-constexpr uint32_t kCoordinateRange = floatBits(8192.0f) - kLowestCoordinate;
-constexpr uint32_t kBelowSixteenth = (1 << (kCoordinateFractionBits - 4)) - 1;
-
-constexpr float kHalf = 0.5f, kOne = 1.0f, kThree = 3.0f;
+constexpr float kOne = 1.0f, kThree = 3.0f;
 
 // Truncation keeps an edge from overshooting its ends. The planes' rounding biases need 53 bits, which the
 // application may have switched off.
@@ -111,11 +106,12 @@ void SetupGenerator::adjustTriangleVerts(Label& nothingToDraw) {
       // Adding to the bits adds to the value, and NaN fails the range test like any other stray.
       mov(eax,
           mem(ecx, __glNSWhereIs(&gc->code.vertexShape, offsetof(GlVertex, window) + axis, sizeof(float))));
-      add(eax, floatBits(kWindowBias + kHalf) - floatBits(kWindowBias));
+      add(eax, kHalfPixelBits);
       and_(eax, ~kBelowSixteenth);
       mov(CORNER(kCorners[i], x) + axis, eax);
-      sub(eax, kLowestCoordinate);
-      cmp(eax, kCoordinateRange);
+      const GlFRCoordinateRange& range = gc->fastRaster.ranges[axis / sizeof(float)];
+      sub(eax, at(&range.lowest));
+      cmp(eax, at(&range.extent));
       jae(nothingToDraw);
     }
   }
