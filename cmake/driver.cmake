@@ -20,10 +20,7 @@ target_compile_options(driver_objects PRIVATE
   -Wno-invalid-offsetof ${stack_flag})
 
 set(export_list ${PROJECT_SOURCE_DIR}/src/icd/zelgl.def)
-add_custom_command(OUTPUT unbuilt.S
-  COMMAND ${PROJECT_SOURCE_DIR}/cmake/unbuilt.sh ${CMAKE_NM} unbuilt.S $<TARGET_OBJECTS:driver_objects>
-  DEPENDS $<TARGET_OBJECTS:driver_objects> cmake/unbuilt.sh COMMAND_EXPAND_LISTS)
-add_library(zelgl SHARED $<TARGET_OBJECTS:driver_objects> unbuilt.S)
+add_library(zelgl SHARED $<TARGET_OBJECTS:driver_objects>)
 
 if(WIN32)
   target_sources(zelgl PRIVATE ${export_list})
@@ -45,6 +42,9 @@ else()
   file(CONFIGURE OUTPUT zelgl.map CONTENT "{ global: ${exports}; local: *; };\n")
   target_link_options(zelgl PRIVATE
     -Wl,-z,notext -Wl,-z,noexecstack -Wl,--version-script=${PROJECT_BINARY_DIR}/zelgl.map)
+  if(NOT CMAKE_CXX_FLAGS MATCHES -fsanitize=)
+    target_link_options(zelgl PRIVATE -Wl,--no-undefined)
+  endif()
   target_link_libraries(zelgl PRIVATE zelhost)
   set(export_check ${CMAKE_NM})
 endif()

@@ -52,7 +52,7 @@ endif()
 
 # For the few tests of pieces that no GL call shows directly, such as instruction encodings.
 # The driver's own gl* entries stay out: they would take the place of the runtime's.
-add_library(driver_internals STATIC "$<FILTER:$<TARGET_OBJECTS:driver_objects>,EXCLUDE,core/entries>" unbuilt.S)
+add_library(driver_internals STATIC "$<FILTER:$<TARGET_OBJECTS:driver_objects>,EXCLUDE,core/entries>")
 add_dependencies(driver_internals zelgl)
 
 file(GLOB test_folders CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/tests tests/*)

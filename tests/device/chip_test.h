@@ -23,6 +23,17 @@ class ChipTest : public GlTest {
     return zelhost::takeChipTrace();
   }
 
+  void SetUp() override {
+    GlTest::SetUp();
+    boot({});
+  }
+
+  // The chip is compared with the generic rasterizer, since the fast one snaps vertices to 1/16 pixel.
+  void boot(Platform platform) {
+    platform.environment["__GL_DISABLE_FASTPATH"] = "1";
+    GlTest::boot(platform);
+  }
+
   // The primitives that the chip gets for some drawing.
   static int trianglesOnChip(const std::function<void()>& draw) {
     return countDuring(&zelhost::ChipCounters::triangles, draw);

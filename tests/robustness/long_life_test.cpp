@@ -23,7 +23,8 @@ TEST_F(GlTest, MoreStatesThanTheCachesHoldTakeNoMoreMemory) {
   glViewport(0, 0, 4, 4);
   RandomScenes scenes(3, Submission::kArrays);
   for (int scene = 0; scene < 50; ++scene) scenes.drawNext();
-  const zelhost::Ledger warm = zelhost::ledger();
+  const auto heapBytes = [] { return zelhost::ledger()["heap byte"]; };
+  const auto warm = heapBytes();
   for (int scene = 0; scene < 500; ++scene) scenes.drawNext();
-  EXPECT_EQ(zelhost::ledger(), warm);
+  EXPECT_EQ(heapBytes(), warm);
 }

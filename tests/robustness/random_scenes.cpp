@@ -157,6 +157,7 @@ void RandomScenes::drawNext() {
   if (submission_ == Submission::kList) glNewList(1, GL_COMPILE);
   const int firstLayer = random_() % kLayers;
   for (int i = 0; i < kLayers; ++i) {
+    glColor3f(0.8, 0.6, 0.4);  // Arrays leave the current colour undefined, and the material may follow it.
     for (int changes = random_() % 3; changes > 0; --changes) changeState();
     const int layer = (firstLayer + i) % kLayers;
     if (chance(6)) {

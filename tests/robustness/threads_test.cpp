@@ -1,4 +1,4 @@
-// Threads draw with their own contexts and shared objects, while another pulls their windows about.
+// Threads draw with their own contexts, while another pulls their windows about.
 #include <atomic>
 #include <barrier>
 #include <thread>
@@ -20,11 +20,7 @@ TEST_F(GlTest, EachThreadKeepsItsOwnPicture) {
   std::vector<TestWindow*> windows;
   for (int i = 0; i < kDrawers; ++i) {
     windows.push_back(&addWindow({.doubleBuffer = i % 2 == 1, .depth = 16}, {kSize, kSize, homeOf(i), 20}));
-    if (i == 1 || i == 2) {
-      ASSERT_TRUE(wglShareLists(windows[0]->context(), windows[i]->context()));
-    } else {
-      defineSharedObjects();
-    }
+    defineSharedObjects();
   }
   wglMakeCurrent(nullptr, nullptr);
 

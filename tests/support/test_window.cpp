@@ -126,10 +126,17 @@ void TestTarget::createContext(const Format& format, int width, int height) {
 TestWindow::TestWindow(const Format& format, const Placement& placement)
     : handle_(createPlainWindow(placement)), doubleBuffer_(format.doubleBuffer) {
   dc_ = GetDC(handle_);
-  createContext(format, placement.width, placement.height);
+  try {
+    createContext(format, placement.width, placement.height);
+  } catch (...) {
+    close();
+    throw;
+  }
 }
 
-TestWindow::~TestWindow() {
+TestWindow::~TestWindow() { close(); }
+
+void TestWindow::close() {
   deleteContext();
   // A test may have destroyed the window, and its handle may be another window's by now.
   if (WindowFromDC(dc_) != handle_) return;

@@ -86,6 +86,8 @@ class TestWindow : public TestTarget {
   uint32_t valueOnScreen(int x, int y) const;
 
  private:
+  void close();
+
   HWND handle_;
   bool doubleBuffer_;
 };
