@@ -7,7 +7,7 @@ namespace {
 
 constexpr int kWidth = 40, kHeight = 6;  // More than one chunk across.
 
-// Rows run downwards from just above a whole pixel, so a corner exactly on one would snap by a full 1/16.
+// Snapping truncates, and rows run downwards. This keeps a corner from moving by a full 1/16 pixel.
 constexpr GLfloat kHair = 1.0f / 512;
 
 struct Case {
@@ -23,7 +23,7 @@ void drawGradient(GLfloat farW = 1) {
     const GLfloat w = i % 2 ? farW : 1;
     glColor4fv(corners[i]);
     glTexCoord2f(i % 2 * 1.25f - 0.11f, i / 2 * 0.75f + 0.03f);
-    glVertex4f(i % 2 * kWidth * w, (i / 2 * kHeight - kHair) * w, 0, w);
+    glVertex4f((i % 2 * (kWidth - 2) + kHair) * w, (1 + i / 2 * (kHeight - 1) - kHair) * w, 0, w);
   }
   glEnd();
 }

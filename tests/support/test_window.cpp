@@ -139,8 +139,8 @@ TestWindow::~TestWindow() { close(); }
 void TestWindow::close() {
   deleteContext();
   // A test may have destroyed the window, and its handle may be another window's by now.
-  if (WindowFromDC(dc_) != handle_) return;
-  ReleaseDC(handle_, dc_);
+  if (dc_ && WindowFromDC(dc_) != handle_) return;
+  if (dc_) ReleaseDC(handle_, dc_);
   DestroyWindow(handle_);
 }
 
