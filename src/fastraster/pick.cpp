@@ -44,17 +44,27 @@ bool takesBuffers(const GlContext* gc) {
 // spans, a vertex that clipping has left astray must not be believed either.
 bool limitCoordinates(GlContext* gc) {
   constexpr float kLowest = 4096, kHighest = 8192, kSixteenth = 1.0f / 16;
-  const auto limitAxis = [gc](GlFRCoordinateRange& range, float centre, float scale) {
-    const float low = centre - std::fabs(scale) + kSixteenth,
-                high = centre + std::fabs(scale) + 1 - kSixteenth;
-    const bool unmasked = gc->transform.viewportInsideClipBox;
-    range.lowest = floatBits(unmasked ? low : kLowest);
-    range.extent = floatBits(unmasked ? high : kHighest) - range.lowest;
-    return low >= kLowest && high < kHighest;
-  };
   const GlViewportState& viewport = gc->state.viewport;
-  return limitAxis(gc->fastRaster.ranges[0], viewport.xCenter, viewport.xScale) &&
-         limitAxis(gc->fastRaster.ranges[1], viewport.yCenter, viewport.yScale);
+  const GlRect& box = gc->transform.clipBox;
+  const struct {
+    float centre, reach;
+    GLint low, high;
+  } axes[] = {{viewport.xCenter, std::fabs(viewport.xScale), box.x0, box.x1},
+              {viewport.yCenter, std::fabs(viewport.yScale), box.y0, box.y1}};
+
+  // A buffer change that failed leaves the flag as it was, and unmasked spans would write past the buffers.
+  bool& unmasked = gc->transform.viewportInsideClipBox;
+  for (const auto& [centre, reach, low, high] : axes) {
+    if (centre - reach < kLowest || centre + reach + 0.5f >= kHighest) return false;
+    unmasked &= centre - reach > low - kSixteenth && centre + reach < high + kSixteenth;
+  }
+  for (int i = 0; i < 2; ++i) {
+    const auto& [centre, reach, low, high] = axes[i];
+    GlFRCoordinateRange& range = gc->fastRaster.ranges[i];
+    range.lowest = floatBits(unmasked ? centre - reach + kSixteenth : kLowest);
+    range.extent = floatBits(unmasked ? centre + reach + 1 - kSixteenth : kHighest) - range.lowest;
+  }
+  return true;
 }
 
 // Past the last code when a factor has none.
