@@ -279,6 +279,7 @@ GlFRFBType rgbType(const GlContextModes& modes, const GlColorBuffer& buffer) {
            buffer.blueShift == 0;
   };
   if (layoutIs(8, 5, 2)) return kFBRGB332;
+  if (layoutIs(15, 10, 5)) return kFBXRGB1555;
   if (layoutIs(16, 10, 5)) return buffer.alphaShift == 15 ? kFBARGB1555 : kFBXRGB1555;
   if (layoutIs(16, 11, 5)) return kFBRGB565;
   if (layoutIs(24, 16, 8)) return kFBRGB888;
