@@ -50,6 +50,7 @@ class DepthSpanletGenerator : Emitter {
     test(ecx, ecx);
     jns(advance);
     mov(eax, esi);
+    emitDepthLimit(*this, gc, eax);
     if (gc->inMode(kModePolygonOffset)) addOffset();
     emitDepthTest(*this, gc, eax, mem(edi), failed);
 
@@ -85,6 +86,19 @@ class DepthSpanletGenerator : Emitter {
 };
 
 }  // namespace
+
+void emitDepthLimit(Emitter& out, const GlContext* gc, Operand z) {
+  const uint32_t maximum = gc->depthBuffer.maximum;
+  const uint32_t nearerToZero = maximum + (0 - maximum) / 2;
+  Label limited(Label::kNear);
+  out.cmp(z, maximum);
+  out.jbe(limited);
+  out.cmp(z, nearerToZero);
+  out.mov(z, maximum);
+  out.jb(limited);
+  out.xor_(z, z);
+  out.bind(limited);
+}
 
 void emitDepthTest(Emitter& out, const GlContext* gc, Operand z, Operand stored, Label& failed) {
   // Indexed by func - GL_LESS.

@@ -156,6 +156,7 @@ void SpanLoopGenerator::pixelLoop(bool clampColors) {
     mov(chunkValue(SPAN_FIELD(depthAddr)), eax);
     mov(eax, ecx);
     add(ecx, dx(SPAN_FIELD(z)));
+    emitDepthLimit(*this, gc, eax);
     emitDepthTest(*this, gc, eax, mem(edx), advance);
   }
   // Any other write mask goes to a store span, so this one masks everything.

@@ -23,6 +23,9 @@ void* findOrGenerate(GlCodeCache* cache, uint32_t key1, uint32_t key2, GlCodeNam
   return entry;
 }
 
+// On an edge in the near or far plane, rounding can carry z out of range. This moves it to the nearer end.
+void emitDepthLimit(x86::Emitter& out, const GlContext* gc, x86::Operand z);
+
 // Compares the depth in `z` with the one at `stored`, jumps to `failed` if it fails, and otherwise stores it
 // where the state allows. For a 16-bit buffer z is shifted down first.
 void emitDepthTest(x86::Emitter& out, const GlContext* gc, x86::Operand z, x86::Operand stored,
