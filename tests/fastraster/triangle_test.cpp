@@ -1,0 +1,235 @@
+// Whole triangles, through inline spans, the spanlet chain and the portable set-up.
+#include <limits>
+#include <random>
+
+#include "raster/raster_test.h"
+
+namespace {
+
+constexpr int kWidth = 36, kHeight = 6;  // More than one chunk, and a diagonal that passes no centre.
+constexpr const char* kRoads[] = {"__GL_NO_SWITCH", "__GL_DISABLE_OG", "__GL_GENERIC_SETUP"};
+
+// Rows run downwards from just above a whole pixel, so a corner exactly on one would snap by a full 1/16.
+constexpr GLfloat kHair = 1.0f / 512;
+
+// Two triangles over the whole window, whose spans run in opposite directions.
+void drawSheet(GLfloat leftZ, GLfloat rightZ, GLfloat shade) {
+  glBegin(GL_TRIANGLE_STRIP);
+  for (int i = 0; i < 4; ++i) {
+    const int right = i % 2, top = i / 2;
+    glColor4f(right, shade, top, 0.1f + 0.8f * right);
+    glIndexf(20 + 100 * shade + 40 * right + 12 * top);
+    glVertex3f(right * kWidth, top * kHeight - kHair, right ? rightZ : leftZ);
+  }
+  glEnd();
+}
+
+void fog(GLenum mode) {
+  glEnable(GL_FOG);
+  glHint(GL_FOG_HINT, GL_NICEST);
+  glFogi(GL_FOG_MODE, mode);
+  glFogf(GL_FOG_INDEX, 30);
+}
+
+void stencil(GLenum func, GLenum fail, GLenum depthFail, GLenum depthPass) {
+  glEnable(GL_STENCIL_TEST);
+  glStencilFunc(func, 3, 0xFF);
+  glStencilOp(fail, depthFail, depthPass);
+}
+
+void stipple() {
+  GLubyte pattern[128];
+  std::ranges::generate(pattern, std::minstd_rand());
+  glPolygonStipple(pattern);
+  glEnable(GL_POLYGON_STIPPLE);
+}
+
+const struct {
+  const char* name;
+  void (*setUp)();
+} kStates[] = {
+    {"smooth", [] {}},
+    {"flat", [] { glShadeModel(GL_FLAT); }},
+    {"flat fill", [] { glShadeModel(GL_FLAT), glDisable(GL_DEPTH_TEST); }},
+    {"dithered", [] { glEnable(GL_DITHER); }},
+    {"dithered flat fill", [] { glEnable(GL_DITHER), glShadeModel(GL_FLAT), glDisable(GL_DEPTH_TEST); }},
+    {"depth always, unwritten", [] { glDepthFunc(GL_ALWAYS), glDepthMask(GL_FALSE); }},
+    {"depth greater", [] { glDepthFunc(GL_GREATER); }},
+    {"depth only", [] { glColorMask(0, 0, 0, 0), glIndexMask(0); }},
+    {"no draw buffer", [] { glDrawBuffer(GL_NONE); }},
+    {"offset", [] { glShadeModel(GL_FLAT), glEnable(GL_POLYGON_OFFSET_FILL), glPolygonOffset(-4, 0); }},
+    {"scissor", [] { scissor(3, 1, 34, 4); }},
+    {"stipple", stipple},
+    {"alpha test", [] { glEnable(GL_ALPHA_TEST), glAlphaFunc(GL_GREATER, 0.3); }},
+    {"linear fog", [] { fog(GL_LINEAR); }},
+    {"exponential fog", [] { fog(GL_EXP2); }},
+    {"stencil passes", [] { stencil(GL_LESS, GL_ZERO, GL_INCR, GL_INVERT), glStencilMask(0x3F); }},
+    {"stencil fails", [] { stencil(GL_NOTEQUAL, GL_ZERO, GL_DECR, GL_REPLACE); }},
+    {"stencil, depth never", [] { stencil(GL_ALWAYS, GL_KEEP, GL_DECR, GL_ZERO), glDepthFunc(GL_NEVER); }},
+};
+
+struct Buffers {
+  Image color{kWidth, kHeight};  // An index shows as red.
+  std::array<GLfloat, kWidth * kHeight> depth;
+  std::array<GLubyte, kWidth * kHeight> stencil;
+};
+
+class FastTriangles : public GlTest {
+ protected:
+  void take(const char* road, const Format& format = {}, int screenDepth = 32) {
+    boot({.screenDepth = screenDepth, .environment = {{road, "1"}}});
+    open(format, kWidth, kHeight);
+  }
+
+  std::vector<Buffers> drawEveryState(const char* road, const Format& format, int screenDepth) {
+    take(road, format, screenDepth);
+    glEnable(GL_DEPTH_TEST);
+    glClearStencil(5);
+    std::vector<Buffers> results;
+    for (const auto& state : kStates) {
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+      drawSheet(0.5, 0.5, 0);
+      glPushAttrib(GL_ALL_ATTRIB_BITS);
+      state.setUp();
+      drawSheet(0.1, 0.9, 1);
+      drawSheet(0.76, 0.35, 0.6);
+      glPopAttrib();
+      results.push_back(readBuffers(format.colorIndex));
+    }
+    return results;
+  }
+
+ private:
+  Buffers readBuffers(bool index) {
+    Buffers buffers;
+    glReadPixels(0, 0, kWidth, kHeight, GL_DEPTH_COMPONENT, GL_FLOAT, buffers.depth.data());
+    glReadPixels(0, 0, kWidth, kHeight, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, buffers.stencil.data());
+    buffers.color = index
+                        ? imageOf(kWidth, kHeight, [&](int x, int y) { return Color{int(pixelValue(x, y))}; })
+                        : image();
+    return buffers;
+  }
+};
+
+TEST_F(FastTriangles, LeaveEveryBufferAsTheGenericFillDoes) {
+  constexpr double kDepthTolerance = 2e-3;  // Snapping moves a corner by up to 1/16 pixel.
+  const struct {
+    int screenDepth, depthBits, tolerance;
+    bool index = false;
+  } screens[] = {{8, 16, 1, true}, {8, 32, 85}, {15, 16, 9}, {16, 32, 9}, {24, 16, 3}, {32, 32, 3}};
+  for (const auto& screen : screens) {
+    const Format format = {.depth = screen.depthBits, .stencil = 8, .colorIndex = screen.index};
+    const auto expected = drawEveryState("__GL_DISABLE_FASTPATH", format, screen.screenDepth);
+    for (const char* road : kRoads) {
+      const auto actual = drawEveryState(road, format, screen.screenDepth);
+      for (size_t i = 0; i < actual.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << kStates[i].name << ", " << road << ", " << screen.screenDepth
+                                        << (screen.index ? " index bits" : " bits"));
+        EXPECT_IMAGE(actual[i].color, expected[i].color, screen.tolerance);
+        EXPECT_TRUE(actual[i].stencil == expected[i].stencil);
+        for (int p = 0; p < kWidth * kHeight; ++p)
+          EXPECT_NEAR(actual[i].depth[p], expected[i].depth[p], kDepthTolerance) << "at " << p;
+      }
+    }
+  }
+}
+
+TEST_F(FastTriangles, CoverSharedEdgesOnce) {
+  constexpr Point kRim[] = {
+      {0, 0},          {7.5, 0},     {7.6, 0},  {kWidth, 0}, {kWidth, 2.5}, {kWidth, kHeight},
+      {21.3, kHeight}, {0, kHeight}, {0, 3.47}, {0, 0}};
+  for (const char* road : kRoads) {
+    take(road);
+    for (const Point& hub : {Point{7.5, 2.5}, {20, 3}, {33.31, 0.77}, {0.1, 5.9}}) {
+      Image hits(kWidth, kHeight);
+      for (size_t i = 0; i + 1 < std::size(kRim); ++i) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        draw(GL_TRIANGLES, {hub, kRim[i], kRim[i + 1]});
+        const Image drawn = image();
+        for (int p = 0; p < kWidth * kHeight; ++p)
+          hits.at(p % kWidth, p / kWidth).r += drawn.at(p % kWidth, p / kWidth) == kWhite;
+      }
+      EXPECT_EQ(hits.count({1, 0, 0}), kWidth * kHeight) << road << ", around x = " << hub.x;
+    }
+  }
+}
+
+// The chip draws into one buffer at a time, so this falls to software.
+TEST_F(FastTriangles, BlendWithEachOfBothBuffers) {
+  take(kRoads[0], {.doubleBuffer = true});
+  clearTo(kBlue);
+  glDrawBuffer(GL_FRONT);
+  clearTo(kGreen);
+  glDrawBuffer(GL_FRONT_AND_BACK);
+  blend(GL_ONE, GL_ONE);
+  setColor(kRed);
+  glRecti(0, 0, kWidth, kHeight);
+  glFinish();
+  EXPECT_EQ(window().onScreen().count(kYellow, 1), kWidth * kHeight);
+  EXPECT_EQ(image().count(kMagenta, 1), kWidth * kHeight);
+}
+
+// Rounding must not carry a depth past either end of the range, where it would wrap to the other.
+TEST_F(FastTriangles, KeepDepthsInRangeAlongTheNearAndFarPlanes) {
+  for (const char* road : kRoads) {
+    for (int bits : {16, 32}) {
+      take(road, {.depth = bits});
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_ALWAYS);
+      for (double edgeZ : {0, 1}) {
+        const double apexZ = std::abs(edgeZ - 0.3);
+        glClearDepth(edgeZ);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        draw(GL_TRIANGLES, {{0.5, 0.5 - kHair, edgeZ}, {35.5, 5.5 - kHair, edgeZ}, {3, 5.7, apexZ}});
+        draw(GL_TRIANGLES, {{0.5, 0.5 - kHair, edgeZ}, {35.5, 5.5 - kHair, edgeZ}, {37, 0.2, apexZ}});
+        std::array<GLfloat, kWidth * kHeight> depths;
+        glReadPixels(0, 0, kWidth, kHeight, GL_DEPTH_COMPONENT, GL_FLOAT, depths.data());
+        EXPECT_TRUE(std::ranges::all_of(depths, [=](float z) { return std::abs(z - edgeZ) < 0.31; }))
+            << road << ", " << bits << " bits, at " << edgeZ;
+      }
+    }
+  }
+}
+
+// The control word, and which registers are in use.
+std::pair<uint16_t, uint16_t> x87State() {
+  uint16_t environment[14];
+  asm volatile("fnstenv %0; fldenv %0" : "=m"(environment));
+  return {environment[0], environment[4]};
+}
+
+TEST_F(FastTriangles, SurviveSliversAndNonsenseAndLeaveTheX87AsItWas) {
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  constexpr float kValues[] = {0, 0.49, 0.51, 0.57, kHeight, kWidth, -1e-3, 3000, -1e30, kInfinity, NAN};
+  constexpr int kViewports[][4] = {
+      {0, 0, kWidth, kHeight}, {-2040, -2040, 2048, 2048}, {0, 0, 2046, 2046}, {30000, -30000, 9, 9}};
+  std::minstd_rand random;
+  const auto any = [&] { return kValues[random() % (random() % 4 ? 7 : std::size(kValues))]; };
+  for (const char* road : kRoads) {
+    take(road, {.depth = 16, .stencil = 8});
+    const auto before = x87State();
+    for (const auto& [x, y, width, height] : kViewports) {
+      glViewport(x, y, width, height);
+      for (const auto& state : kStates) {
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glEnable(GL_DEPTH_TEST);
+        state.setUp();
+        glBegin(GL_TRIANGLE_STRIP);
+        for (int i = 0; i < 8; ++i) glColor3f(1, any(), any()), glVertex3f(any(), any(), any() / kWidth);
+        glEnd();
+        glPopAttrib();
+      }
+    }
+    EXPECT_EQ(x87State(), before) << road;
+
+    glFinish();
+    const RECT rect = window().screenRect();
+    const Image around = readScreen({rect.left - 8, rect.top - 8, rect.right + 8, rect.bottom + 8});
+    const Color desktop = around.at(0, 0);
+    EXPECT_IMAGE(Image(around).fill(8, 8, kWidth, kHeight, desktop),
+                 Image(around.width(), around.height(), desktop))
+        << road;
+  }
+}
+
+}  // namespace
