@@ -33,6 +33,7 @@ TEST_F(GlTest, EachThreadKeepsItsOwnPicture) {
       i % 2 == 1 ? void(SwapBuffers(own.dc())) : glFinish();
     };
     own.makeCurrent();
+    calm.arrive_and_wait();  // No window may go before its thread has bound it.
     for (int frame = 0; frame < kFrames; ++frame, ++framesDrawn) {
       const GLuint scratch = glGenLists(1);
       glNewList(scratch, GL_COMPILE);
@@ -52,6 +53,7 @@ TEST_F(GlTest, EachThreadKeepsItsOwnPicture) {
   {
     std::vector<std::jthread> threads;
     for (int i = 0; i < kDrawers; ++i) threads.emplace_back(drawer, i);
+    calm.arrive_and_wait();
     for (int step = 0; framesDrawn < kDrawers * kFrames; ++step) {
       const int i = step % kDrawers;
       MoveWindow(windows[i]->handle(), homeOf(i) + step % 53 - 20, step % 31 - 5, 1 + step * 7 % 40,
