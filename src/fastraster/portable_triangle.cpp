@@ -7,6 +7,7 @@
 #include "core/locks.h"
 #include "fastraster/interpolants.h"
 #include "fastraster/spanlets/pixel_format.h"
+#include "geometry/matrix_math.h"
 #include "raster/fraction.h"
 #include "raster/raster_vertex.h"
 
@@ -35,13 +36,11 @@ void setFloatBlock(GlFRLodInterp& block, const Plane& plane, const GlFRPlaneBasi
 
 uint32_t rounded(double value) { return wrapToUint(value < 0 ? value - 0.5 : value + 0.5); }
 
-double reciprocalOrZero(double value) { return value == 0 ? 0 : 1 / value; }
-
 // The squared scale factor where the three perspective blocks have the values s, t and q.
 double __glFRComputePolygonRho(const GlContext* gc, const GlFRSpan* span, double s, double t, double q) {
   const GlTextureLevel& level = *gc->texture.current->levels[0];
   const auto squaredReach = [&](double ds, double dt, double dq) {
-    const double before = reciprocalOrZero(q - dq), after = reciprocalOrZero(q + dq);
+    const double before = inverseOrZero(q - dq), after = inverseOrZero(q + dq);
     const double across = ((s + ds) * after - (s - ds) * before) * level.innerWidthF;
     const double along = ((t + dt) * after - (t - dt) * before) * level.innerHeightF;
     return across * across + along * along;
@@ -236,7 +235,7 @@ class PortableTriangle {
 
     const auto addAffine = [this](GlFRInterp& block, int i) {
       const auto valueAt = [i](const GlVertex& v) {
-        return v.texture.data()[i] * reciprocalOrZero(v.texture.w);
+        return v.texture.data()[i] * inverseOrZero<double>(v.texture.w);
       };
       addPlane(block, planeOf(basis_, valueAt), kFixedOne, 0);
     };

@@ -13,7 +13,10 @@ inline constexpr GLfloat kRadiansPerDegree = 0.017453292f;
 inline GLfloat dot3(const GlCoord& a, const GlCoord& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 // The scale that undoes a homogeneous coordinate; 0 for a point at infinity.
-inline GLfloat inverseOrZero(GLfloat w) { return w != 0 ? 1 / w : 0; }
+template <class Real>
+inline Real inverseOrZero(Real w) {
+  return w != 0 ? 1 / w : 0;
+}
 
 // Copies the elements and the type, but not the transform procedures.
 void __glCopyMatrix(GlMatrix* to, const GlMatrix* from);
