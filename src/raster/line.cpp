@@ -5,13 +5,14 @@
 
 #include <cmath>
 
+#include "base/convert.h"
 #include "raster/line_setup.h"
 
 namespace {
 
 // Ties go to the even neighbour, whatever the FPU's rounding mode.
 GLint nearestCentre(GLdouble coordinate) {
-  const GLint above = GLint(coordinate + 0.5);
+  const GLint above = floorToInt(coordinate + 0.5);
   return above - coordinate == 0.5 ? above & ~1 : above;
 }
 
