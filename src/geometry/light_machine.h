@@ -4,6 +4,7 @@
 
 #include <GL/gl.h>
 
+#include "base/convert.h"
 #include "core/limits.h"
 #include "geometry/vertex.h"
 
@@ -45,7 +46,8 @@ struct GlPowerTable {
   GLfloat power(GLfloat x) const {
     const GLfloat index = (x - threshold) * scale;
     if (!(index >= 0)) return 0;
-    return index < kSpecLUTSize - 1 ? entries[static_cast<int>(index + 0.5f)] : 1;
+    // Ties to even, as the generated routines' conversion rounds them.
+    return index < kSpecLUTSize - 1 ? entries[roundToLowBits(index)] : 1;
   }
 };
 
