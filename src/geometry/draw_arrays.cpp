@@ -69,6 +69,8 @@ GlArrayStandIns currentStandIns(const GlContext* gc) {
 void refreshLockedRecords(GlContext* gc) {
   GlVertexArrayMachine& arrays = gc->vertexArray;
   const GlArrayStandIns standIns = currentStandIns(gc);
+  // The values are compared by their bits: a NaN must match itself, and -0 is not 0 in a record.
+  // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the struct has no padding.
   if (!arrays.compileNeeded && std::memcmp(&standIns, &arrays.standIns, sizeof standIns) == 0) return;
 
   arrays.standIns = standIns;

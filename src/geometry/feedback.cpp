@@ -73,12 +73,14 @@ void __glFeedbackTag(GlContext* gc, GLfloat value) {
 }
 
 void __glFeedbackPoint(GlContext* gc, GlVertex* v) { writeSingle(gc, GL_POINT_TOKEN, {v, v->color}); }
-void __glFeedbackBitmap(GlContext* gc, GlVertex* v) { writeSingle(gc, GL_BITMAP_TOKEN, {v, v->color}); }
-void __glFeedbackDrawPixels(GlContext* gc, GlVertex* v) {
-  writeSingle(gc, GL_DRAW_PIXEL_TOKEN, {v, v->color});
+void __glFeedbackBitmap(GlContext* gc, GlVertex* rasterPos) {
+  writeSingle(gc, GL_BITMAP_TOKEN, {rasterPos, rasterPos->color});
 }
-void __glFeedbackCopyPixels(GlContext* gc, GlVertex* v) {
-  writeSingle(gc, GL_COPY_PIXEL_TOKEN, {v, v->color});
+void __glFeedbackDrawPixels(GlContext* gc, GlVertex* rasterPos) {
+  writeSingle(gc, GL_DRAW_PIXEL_TOKEN, {rasterPos, rasterPos->color});
+}
+void __glFeedbackCopyPixels(GlContext* gc, GlVertex* rasterPos) {
+  writeSingle(gc, GL_COPY_PIXEL_TOKEN, {rasterPos, rasterPos->color});
 }
 
 void __glFeedbackLine(GlContext* gc, GlVertex* a, GlVertex* b) {
