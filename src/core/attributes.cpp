@@ -176,7 +176,7 @@ void fitToVisual(GlContext* gc, const GlContext* source, GLbitfield mask) {
   color.indexMask &= gc->frontBuffer.redMax;
 
   GlStencilState& stencil = state.stencil;
-  const GLushort stencilMaximum = lowBitsMask(gc->modes.stencilBits);
+  const GLushort stencilMaximum = gc->modes.stencilMaximum();
   if (stencil.reference > stencilMaximum) stencil.reference = stencilMaximum;
   stencil.clear &= stencilMaximum;
   stencil.valueMask &= stencilMaximum;

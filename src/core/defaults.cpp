@@ -113,7 +113,7 @@ void resetRasterization(GlContext* gc) {
 void resetFragmentOperations(GlContext* gc) {
   GlStencilState& stencil = gc->state.stencil;
   stencil.func = GL_ALWAYS;
-  stencil.valueMask = stencil.writeMask = lowBitsMask(gc->modes.stencilBits);
+  stencil.valueMask = stencil.writeMask = gc->modes.stencilMaximum();
   stencil.failOp = stencil.depthFailOp = stencil.depthPassOp = GL_KEEP;
 
   gc->state.depth = {.func = GL_LESS, .writeMask = GL_TRUE, .clear = 1};

@@ -17,8 +17,6 @@ bool isBlendFactor(GLenum factor, GLenum first, GLenum last) {
 
 bool isStencilOp(GLenum op) { return op == GL_ZERO || op == GL_INVERT || inEnumRange(op, GL_KEEP, GL_DECR); }
 
-GLushort stencilMaximum(const GlContext* gc) { return lowBitsMask(gc->modes.stencilBits); }
-
 void requestTableRebuild(GlContext* gc, GLuint tables) {
   gc->dirty.tables |= tables;
   requestValidation(gc, kDirtyGeneric);
@@ -41,8 +39,8 @@ void APIENTRY __glim_StencilFunc(GLenum func, GLint reference, GLuint mask) {
   if (!isComparison(func)) return __glSetError(GL_INVALID_ENUM);
   GlStencilState& stencil = gc->state.stencil;
   stencil.func = func;
-  stencil.reference = clampTo<GLint>(reference, 0, stencilMaximum(gc));
-  stencil.valueMask = mask & stencilMaximum(gc);
+  stencil.reference = clampTo<GLint>(reference, 0, gc->modes.stencilMaximum());
+  stencil.valueMask = mask & gc->modes.stencilMaximum();
   requestTableRebuild(gc, kDirtyStencilFunc);
 }
 
@@ -141,7 +139,7 @@ void APIENTRY __glim_DepthMask(GLboolean flag) {
 void APIENTRY __glim_StencilMask(GLuint mask) {
   GlContext* gc = contextOutsideBegin();
   if (!gc) return;
-  gc->state.stencil.writeMask = mask & stencilMaximum(gc);
+  gc->state.stencil.writeMask = mask & gc->modes.stencilMaximum();
   requestTableRebuild(gc, kDirtyStencilFunc);
 }
 
@@ -171,7 +169,7 @@ void APIENTRY __glim_ClearDepth(GLclampd depth) {
 void APIENTRY __glim_ClearStencil(GLint value) {
   GlContext* gc = contextOutsideBegin();
   if (!gc) return;
-  gc->state.stencil.clear = value & stencilMaximum(gc);
+  gc->state.stencil.clear = value & gc->modes.stencilMaximum();
   requestValidation(gc, kDirtyGeneric);
 }
 

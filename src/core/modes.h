@@ -3,6 +3,8 @@
 
 #include <GL/gl.h>
 
+#include "base/convert.h"
+
 enum GlDrawableKind : GLuint { kWindowDrawable, kBitmapDrawable };
 
 struct GlContextModes {
@@ -21,6 +23,9 @@ struct GlContextModes {
   GLint depthBits, stencilBits;
   GLuint reserved[2];
   GlDrawableKind drawableKind;  // Meaningful in a drawable's copy only.
+
+  // Every stencil value, mask and reference is kept within this.
+  GLushort stencilMaximum() const { return static_cast<GLushort>(lowBitsMask(stencilBits)); }
 };
 
 static_assert(sizeof(GlContextModes) == 84);

@@ -128,7 +128,7 @@ class StencilEmitter {
   using Element = Index;
 
   StencilEmitter(GlContext* gc, const GlPixelSpanInfo&)
-      : buffer_(&gc->stencilBuffer), mask_(lowBitsMask(gc->modes.stencilBits)) {}
+      : buffer_(&gc->stencilBuffer), mask_(gc->modes.stencilMaximum()) {}
 
   void take(Index index) { value_ = static_cast<GLint>(toIndex(index) & mask_); }
   void emit(GLint x, GLint y) const { buffer_->store(buffer_, x, y, value_); }

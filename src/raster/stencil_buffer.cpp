@@ -14,11 +14,12 @@ namespace {
 
 using OperationTable = GLubyte[kStencilTableSize];
 
-GLuint stencilMaximum(const GlContext* gc) { return lowBitsMask(gc->modes.stencilBits) % kStencilTableSize; }
+// Stored values index the 256-entry tables, whatever depth the format claims.
+GLuint tableMaximum(const GlContext* gc) { return gc->modes.stencilMaximum() % kStencilTableSize; }
 
 void buildOpTable(const GlContext* gc, OperationTable& table, GLenum operation) {
   const GlStencilState& state = gc->state.stencil;
-  const GLuint maximum = stencilMaximum(gc);
+  const GLuint maximum = tableMaximum(gc);
   for (GLuint stored = 0; stored < kStencilTableSize; ++stored) {
     const GLuint value = stored & maximum;
     table[stored] = underStencilWriteMask(stencilOperation(operation, value, state.reference, maximum), value,
@@ -51,7 +52,7 @@ void Clear(GlStencilBuffer* buffer) {
   const GlRect box = gc->transform.clipBox;
   const GLuint value = gc->state.stencil.clear;
   const GLuint mask = gc->state.stencil.writeMask;
-  if (mask == stencilMaximum(gc)) return __glI386MemClear(*buffer, box, value);
+  if (mask == tableMaximum(gc)) return __glI386MemClear(*buffer, box, value);
 
   for (GLint y = box.y0; y < box.y1; ++y) {
     GLubyte* row = buffer->element(box.x0, y);
@@ -85,7 +86,7 @@ constinit const GlStage kStencilLineStage = kStencilStage<LineCursor>;
 void __glValidateStencil(GlContext* gc) {
   const GlStencilState& state = gc->state.stencil;
   GlStencilBuffer& buffer = gc->stencilBuffer;
-  const GLuint mask = state.valueMask & stencilMaximum(gc);
+  const GLuint mask = state.valueMask & tableMaximum(gc);
   for (GLuint stored = 0; stored < kStencilTableSize; ++stored) {
     buffer.testTable[stored] = passesComparison(state.func, state.reference & mask, stored & mask);
   }
