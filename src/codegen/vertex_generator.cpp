@@ -59,7 +59,6 @@ void* VertexGenerator::generate() {
   if (key_.clipPlanes) userPlaneCodes();
   if (key_.lighting) do_light();
   windowCoordinates();
-  or_(at(&gc->vertexArray.batchOr), esi);
   and_(at(&gc->vertexArray.batchAnd), esi);
 
   bind(culled);
@@ -82,7 +81,6 @@ void VertexGenerator::prologue() {
   add(edi, at(&arrays.vertexBase));
   mov(eax, kCount);
   mov(at(&scratch_.remaining), eax);
-  mov(at(&arrays.batchOr), 0);
   mov(at(&arrays.batchAnd), UINT32_MAX);
 
   mov(edx, kFirstElement);

@@ -70,17 +70,15 @@ template <FillProc kFill>
 void ZEL_FASTCALL CompileElements(GlContext* gc, GLuint slot, GLuint element, GLint count) {
   GlVertexArrayMachine& arrays = gc->vertexArray;
   const VertexProjector projector(gc, arrays.vertexSize);
-  GLuint flagsOr = 0, flagsAnd = ~0u;
+  GLuint flagsAnd = ~0u;
 
   GlVertex* v = vertexSlot(arrays.vertexBase, slot);
   for (const GlVertex* end = v + count; v != end; ++v) {
     kFill(gc, v, element++);
     if (v->flags & kVertexCulled) continue;
     projector.project(v);
-    flagsOr |= v->flags;
     flagsAnd &= v->flags;
   }
-  arrays.batchOr = flagsOr;
   arrays.batchAnd = flagsAnd;
 }
 

@@ -132,7 +132,7 @@ struct GlVertexArrayMachine {
   GlArrayStandIns standIns;
 
   GlBatchOrigin batch;
-  GLuint batchOr, batchAnd;  // Of the flags of the unculled vertices of the last compile call.
+  GLuint batchAnd;  // Of the flags of the unculled vertices of the last compile call.
 
   // The vertex cache draws a long primitive in several calls.
   bool continuation;   // This call's first slots were carried over from the last, and are compiled.
