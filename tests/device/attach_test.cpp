@@ -67,7 +67,7 @@ TEST_F(AttachTest, PipesAreFetchedOverAgpUnlessTheRegistryForbidsIt) {
   for (const auto& [platform, flags] : kCases) {
     boot(platform);
     open(kChipFormat);
-    EXPECT_EQ(trace([] { drawBox(0, 0, 4, 4, kRed); }).posts.at(0).words.at(29) & 7, flags);
+    EXPECT_EQ(trace([] { drawRect(0, 0, 4, 4, kRed); }).posts.at(0).words.at(29) & 7, flags);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <initializer_list>
 
+#include "support/drawing.h"
 #include "support/gl_test.h"
 
 class ChipTest : public GlTest {
@@ -90,17 +91,6 @@ inline void drawArray(GLenum mode, const std::vector<TestVertex>& vertices) {
   glVertexPointer(3, GL_FLOAT, sizeof(TestVertex), &vertices[0].x);
   glColorPointer(4, GL_FLOAT, sizeof(TestVertex), &vertices[0].r);
   glDrawArrays(mode, 0, vertices.size());
-}
-
-// Two triangles, counter-clockwise.
-inline void drawBox(GLfloat x, GLfloat y, GLfloat width, GLfloat height, Color color, GLfloat z = 0.5f) {
-  glColor4ub(color.r, color.g, color.b, color.a);
-  glBegin(GL_QUADS);
-  glVertex3f(x, y, z);
-  glVertex3f(x + width, y, z);
-  glVertex3f(x + width, y + height, z);
-  glVertex3f(x, y + height, z);
-  glEnd();
 }
 
 // A band across the window's bottom, one pixel further right with every pair of vertices.

@@ -22,7 +22,7 @@ TEST_F(DmaTest, NothingIsLostWhenBuffersOrListsFillUp) {
     const int submissions = countDuring(&ChipCounters::submissions, [&] {
       for (int i = 0; i < 160; ++i) {
         glDepthFunc(i % 2 ? GL_LESS : GL_LEQUAL);  // two more posts each time
-        drawBox(i % kSize, i / kSize, 1, 1, {i, 255, 0});
+        drawRect(i % kSize, i / kSize, 1, 1, {i, 255, 0});
         expected.at(i % kSize, i / kSize) = {i, 255, 0};
       }
     });
@@ -42,13 +42,13 @@ TEST_F(DmaTest, ARefusedBufferDropsPrimitivesUntilThereIsOneAgain) {
     open(kChipFormat);
     glEnable(GL_LINE_SMOOTH);
     chipSettings().dmaBufferWords = 100;
-    drawBox(0, 10, 4, 4, kRed);
+    drawRect(0, 10, 4, 4, kRed);
     refuse(true);
-    drawBox(8, 10, 4, 4, kRed);
+    drawRect(8, 10, 4, 4, kRed);
     drawArray(GL_TRIANGLE_STRIP, bandStrip(6));
     drawArray(GL_LINE_STRIP, bandStrip(6));
     refuse(false);
-    drawBox(16, 10, 4, 4, kGreen);
+    drawRect(16, 10, 4, 4, kGreen);
     EXPECT_IMAGE(image(), blank().fill(0, 10, 4, 4, kRed).fill(16, 10, 4, 4, kGreen));
   }
 }
@@ -84,9 +84,9 @@ TEST_F(DmaTest, AStripWithoutAreaTakesBackOnlyItsOwnPosts) {
   const int triangles = trianglesOnChip([&] {
     drawArray(GL_TRIANGLE_STRIP, joined);
     drawArray(GL_TRIANGLE_STRIP, flat);
-    drawBox(20, 20, 2, 2, kRed);
+    drawRect(20, 20, 2, 2, kRed);
     drawArray(GL_TRIANGLE_STRIP, flat);
-    drawBox(24, 20, 2, 2, kRed);
+    drawRect(24, 20, 2, 2, kRed);
   });
   EXPECT_EQ(triangles, 8);
   EXPECT_IMAGE(image(), blank()
@@ -102,14 +102,14 @@ TEST_F(DmaTest, EachKindIsDecodedByItsOwnPipe) {
     chipSettings().virtualSetup = virtualSetup;
     const TestWindow& first = open(kChipFormat);
     glEnable(GL_LINE_SMOOTH);
-    drawBox(0, 8, 4, 4, kRed);
+    drawRect(0, 8, 4, 4, kRed);
     drawVertices(GL_LINES, {{0, 20.5f}, {8, 20.5f}});
     drawArray(GL_TRIANGLE_STRIP, bandStrip(8));
     drawVertices(GL_LINES, {{0, 24.5f}, {8, 24.5f}});
 
     // Another context loads its own pipe in between.
     addWindow(kChipFormat, {.x = 100});
-    drawBox(0, 0, 4, 4, kBlue);
+    drawRect(0, 0, 4, 4, kBlue);
     first.makeCurrent();
     drawVertices(GL_LINES, {{0, 28.5f}, {8, 28.5f}});
 
@@ -124,16 +124,16 @@ TEST_F(DmaTest, EachKindIsDecodedByItsOwnPipe) {
 TEST_F(DmaTest, ChipAndSoftwareDrawInOrder) {
   open(kChipFormat);
   glEnable(GL_DEPTH_TEST);
-  drawBox(0, 0, 32, 32, kBlue, 0.1f);
+  drawRect(0, 0, 32, 32, kBlue, 0.1f);
   glClear(GL_DEPTH_BUFFER_BIT);  // by the processor, since depth words are narrower than pixels
-  drawBox(0, 0, 16, 16, kRed, 0.9f);
+  drawRect(0, 0, 16, 16, kRed, 0.9f);
   glDisable(GL_DEPTH_TEST);
   drawVertices(GL_POINTS, {{2.5f, 2.5f}, {6.5f, 6.5f}});
-  drawBox(4, 4, 4, 4, kGreen);
+  drawRect(4, 4, 4, 4, kGreen);
   drawVertices(GL_POINTS, {{5.5f, 5.5f}});
   drawArray(GL_TRIANGLE_STRIP, bandStrip(4, 20));
   drawVertices(GL_POINTS, {{0.5f, 21.5f, 0.5f, 1, 0, 0}});
-  drawBox(10, 10, 2, 2, kYellow);
+  drawRect(10, 10, 2, 2, kYellow);
   EXPECT_COLOR(readPixels(10, 10, 1, 1).at(0, 0), kYellow);
 
   Image expected = Image(kSize, kSize, kBlue).fill(0, 0, 16, 16, kRed).fill(2, 2, 1, 1, kWhite);
@@ -176,7 +176,7 @@ TEST_F(DmaTest, BuffersOutsideVideoMemoryAreDrawnInSoftware) {
     zelhost::limitVideoMemory(videoMemory);
     MoveWindow(window().handle(), 37, 23, width, kSize, FALSE);
     const int triangles = trianglesOnChip(
-        [] { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT), drawBox(2, 2, 4, 4, kRed); });
+        [] { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT), drawRect(2, 2, 4, 4, kRed); });
     EXPECT_IMAGE(image(), Image(width, kSize).fill(2, 2, 4, 4, kRed));
     return triangles;
   };
@@ -187,7 +187,7 @@ TEST_F(DmaTest, BuffersOutsideVideoMemoryAreDrawnInSoftware) {
 
 TEST_F(DmaTest, AWindowMayLoseItsSurfacesInTheMiddleOfAPrimitive) {
   open(kChipFormat);
-  drawBox(0, 0, 1, 1, kWhite);
+  drawRect(0, 0, 1, 1, kWhite);
   const int triangles = trianglesOnChip([this] {
     glBegin(GL_TRIANGLES);
     glVertex2f(0, 0);

@@ -93,12 +93,12 @@ TEST_F(PicksTest, TheChipGetsExactlyWhatItCanDraw) {
 
 TEST_F(PicksTest, TheFrontBufferOfADoubleBufferedWindowIsWhereTheWindowIs) {
   open(kChipFormat);
-  drawBox(0, 0, 4, 4, kRed);
+  drawRect(0, 0, 4, 4, kRed);
   window().present();
   glDrawBuffer(GL_FRONT);
-  drawBox(8, 8, 4, 4, kGreen);
+  drawRect(8, 8, 4, 4, kGreen);
   glDrawBuffer(GL_BACK);
-  drawBox(16, 16, 4, 4, kBlue);
+  drawRect(16, 16, 4, 4, kBlue);
   glReadBuffer(GL_FRONT);
   const Image front = Image(kSize, kSize).fill(0, 0, 4, 4, kRed).fill(8, 8, 4, 4, kGreen);
   EXPECT_IMAGE(readPixels(0, 0, kSize, kSize), front);
@@ -112,7 +112,7 @@ TEST_F(PicksTest, WithThePrimaryPitchTheChipDrawsToTheVisibleFront) {
   const HWND cover = createPlainWindow({.width = 16, .height = kSize, .x = 37 + 16});
   const Image covered = window().onScreen();
   glEnable(GL_LINE_SMOOTH);
-  EXPECT_GT(trianglesOnChip([] { drawBox(4, 4, 24, 8, kRed); }), 0);
+  EXPECT_GT(trianglesOnChip([] { drawRect(4, 4, 24, 8, kRed); }), 0);
   EXPECT_EQ(linesOnChip([] { drawVertices(GL_LINES, {{20, 20.5f}, {30, 20.5f}}); }), 0);
   EXPECT_IMAGE(image(), Image(covered).fill(4, 4, 12, 8, kRed));
   DestroyWindow(cover);
@@ -132,7 +132,7 @@ TEST_F(PicksTest, SoftwareClipsToAScissorBoxOppositeTheViewport) {
   glViewport(0, 0, kSize, kSize / 2);
   glEnable(GL_SCISSOR_TEST);
   glScissor(0, kSize / 2, kSize, kSize / 2);
-  drawBox(0, 0, kSize, kSize, kRed);
+  drawRect(0, 0, kSize, kSize, kRed);
   EXPECT_IMAGE(image(), Image(kSize, kSize));
 }
 
@@ -145,7 +145,7 @@ TEST_F(PicksTest, ChipStipplesStayAnchoredToTheWindow) {
     for (int y = 0; y < size; y += 2) {
       for (int x = y % 4; x < size; x += 4) expected.at(x, y) = kRed;
     }
-    EXPECT_EQ(trianglesOnChip([&] { drawBox(0, 0, size, size, kRed); }), 2);
+    EXPECT_EQ(trianglesOnChip([&] { drawRect(0, 0, size, size, kRed); }), 2);
     EXPECT_IMAGE(image(), expected);
   }
 }

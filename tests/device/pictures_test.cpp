@@ -118,7 +118,7 @@ void drawCells(int cases, const std::function<void(int)>& set) {
   clearToGrey();
   for (int i = 0; i < cases; ++i) {
     set(i);
-    drawBox(i % 10 * 3, i / 10 * 3 + 1, 2, 2, {200, 100, 50, 180});
+    drawRect(i % 10 * 3, i / 10 * 3 + 1, 2, 2, {200, 100, 50, 180});
   }
 }
 
@@ -160,14 +160,14 @@ TEST_F(PicturesTest, EveryAlphaAndDepthFunction) {
     for (int relation = 0; relation < 3; ++relation) {
       glEnable(GL_ALPHA_TEST);
       glAlphaFunc(GL_NEVER + func, 100.f / 255);
-      drawBox(func, relation, 1, 1, {255, 0, 0, 99 + relation});
+      drawRect(func, relation, 1, 1, {255, 0, 0, 99 + relation});
       glDisable(GL_ALPHA_TEST);
 
       glEnable(GL_DEPTH_TEST);
       glDepthFunc(GL_ALWAYS);
-      drawBox(func, 8 + relation, 1, 1, kBlack, 0.5f);
+      drawRect(func, 8 + relation, 1, 1, kBlack, 0.5f);
       glDepthFunc(GL_NEVER + func);
-      drawBox(func, 8 + relation, 1, 1, kGreen, 0.25f * (1 + relation));
+      drawRect(func, 8 + relation, 1, 1, kGreen, 0.25f * (1 + relation));
       glDisable(GL_DEPTH_TEST);
       if (func >> relation & 1)
         expected.fill(func, relation, 1, 1, kRed).fill(func, 8 + relation, 1, 1, kGreen);
@@ -180,9 +180,9 @@ TEST_F(PicturesTest, SoftwareReadsTheChipsDepths) {
   for (const int depth : {16, 32}) {
     open({.doubleBuffer = true, .depth = depth});
     glEnable(GL_DEPTH_TEST);
-    drawBox(0, 0, 8, 8, kRed, 0.25f);
+    drawRect(0, 0, 8, 8, kRed, 0.25f);
     glDepthMask(GL_FALSE);
-    drawBox(0, 0, 8, 8, kGreen, 0.125f);
+    drawRect(0, 0, 8, 8, kGreen, 0.125f);
     GLfloat z = 0;
     glReadPixels(7, 7, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &z);
     EXPECT_NEAR(z, 0.25f, 1e-4f);
@@ -193,7 +193,7 @@ TEST_F(PicturesTest, SoftwareReadsTheChipsDepths) {
 TEST_F(PicturesTest, SmoothLinesAddTheirCoverage) {
   open(kChipFormat);
   glEnable(GL_LINE_SMOOTH);
-  drawBox(0, 0, 4, 8, kBlue);
+  drawRect(0, 0, 4, 8, kBlue);
   drawVertices(GL_LINES, {{2, 4, 0.5f, 1, 0, 0}, {6, 4, 0.5f, 1, 0, 0}});
   Image expected = Image(kSize, kSize).fill(0, 0, 4, 8, kBlue);
   EXPECT_IMAGE(image(), expected.fill(2, 3, 2, 2, {128, 0, 255}).fill(4, 3, 2, 2, {128, 0, 0}), 1);

@@ -172,11 +172,11 @@ TEST_F(ChipTextureTest, PendingTrianglesKeepTheTexelsThatTheyWereDrawnWith) {
   glEnable(GL_TEXTURE_2D);
   const GLubyte texels[][4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, texels[0]);
-  drawBox(0, 0, 4, 4, kWhite);
+  drawRect(0, 0, 4, 4, kWhite);
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, texels[1]);
-  drawBox(4, 0, 4, 4, kWhite);
+  drawRect(4, 0, 4, 4, kWhite);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB5, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, texels[2]);
-  drawBox(8, 0, 4, 4, kWhite);
+  drawRect(8, 0, 4, 4, kWhite);
   EXPECT_IMAGE(image(),
                Image(kSize, kSize).fill(0, 0, 4, 4, kRed).fill(4, 0, 4, 4, kGreen).fill(8, 0, 4, 4, kBlue));
   EXPECT_EQ(zelhost::chipCounters().triangles, 6);

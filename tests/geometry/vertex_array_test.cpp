@@ -5,16 +5,11 @@
 #include <limits>
 
 #include "geometry/ways_in.h"
+#include "support/drawing.h"
 
 namespace {
 
 using zelhost::Call;
-
-GLint integer(GLenum name) {
-  GLint value = -1;
-  glGetIntegerv(name, &value);
-  return value;
-}
 
 Mesh squareAt(GLfloat x, GLfloat y) {
   return {{{x, y, 0}}, {{x + 8, y, 0}}, {{x + 8, y + 8, 0}}, {{x, y + 8, 0}}};

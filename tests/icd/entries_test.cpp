@@ -12,12 +12,6 @@ GlDispatchTable* setContext(HDC dc, HGLRC context) {
   return DRIVER(DrvSetContext)(dc, handleOf(context), nullptr);
 }
 
-GLint integer(GLenum name) {
-  GLint value = -1;
-  glGetIntegerv(name, &value);
-  return value;
-}
-
 TEST_F(IcdTest, WrongAndStaleHandlesAreRefused) {
   TestWindow& target = open();
   const WglHandle good = handleOf(target.context());

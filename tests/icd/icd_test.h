@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "icd/entries.h"
+#include "support/drawing.h"
 #include "support/gl_test.h"
 
 using zelhost::Call;
@@ -37,23 +38,6 @@ inline int occurrences(const std::string& text, const std::string& part) {
   int count = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
   return count;
-}
-
-inline void useColor(Color color) { glColor3ub(color.r, color.g, color.b); }
-
-inline void clearTo(Color color) {
-  glClearColor(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-}
-
-inline void drawRect(int x, int y, int width, int height, Color color, float z = 0.5f) {
-  useColor(color);
-  glBegin(GL_QUADS);
-  glVertex3f(x, y, z);
-  glVertex3f(x + width, y, z);
-  glVertex3f(x + width, y + height, z);
-  glVertex3f(x, y + height, z);
-  glEnd();
 }
 
 // Needs a depth buffer, and reaches all four edges.

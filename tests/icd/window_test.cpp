@@ -203,7 +203,7 @@ TEST_F(IcdTest, NothingPaintsOutsideWhatIsVisible) {
         SCOPED_TRACE(testing::Message() << "way " << &paint - kWaysToPaint << " at " << place.x);
         drawRect(0, 0, 16, 32, kBlue);
         drawRect(16, 0, 16, 32, kCyan);
-        useColor(kYellow);
+        setColor(kYellow);
         glRasterPos2i(0, 0);
         glFinish();
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/drawing.h"
 #include "support/gl_test.h"
 
 struct Point {
@@ -28,13 +29,6 @@ inline void draw(GLenum mode, std::initializer_list<Point> points) {
   glBegin(mode);
   for (const Point& point : points) glVertex3d(point.x, point.y, point.z);
   glEnd();
-}
-
-inline void setColor(Color color) { glColor4ub(color.r, color.g, color.b, color.a); }
-
-inline void clearTo(Color color) {
-  glClearColor(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f);
-  glClear(GL_COLOR_BUFFER_BIT);
 }
 
 inline void scissor(int x, int y, int width, int height) {
