@@ -36,7 +36,7 @@ CheckedSize __glImageSize(GLsizei width, GLsizei height, GLenum format, GLenum t
     return CheckedSize(width < 0 ? width : (int64_t{width} + kByteBits - 1) / kByteBits) * height;
   // The texel codes mean nothing coming from an application.
   const GLint elementSize = isTexelType(type) ? 0 : __glBytesPerElement(type);
-  return CheckedSize(elementSize * __glElementsPerGroup(format, type)) * height * width;
+  return CheckedSize(elementSize) * __glElementsPerGroup(format, type) * height * width;
 }
 
 void __glFillImage(GlContext* gc, GLsizei width, GLsizei height, GLenum format, GLenum type,

@@ -79,7 +79,7 @@ bool __glClipCopyPixels(GlContext* gc, GlPixelSpanInfo* info) {
   if (!__glClipDrawPixels(gc, info)) return false;
   const GLint readStep = gc->window.yDirection;
   info->readX += info->src.modes.skipPixels;
-  info->readY += info->src.modes.skipRows * readStep;
+  info->readY += int64_t{info->src.modes.skipRows} * readStep;
 
   const int64_t lowestRow = readStep > 0 ? info->readY : info->readY - info->height;
   info->overlap = reaches(info->x, info->readX, info->width) && reaches(info->y, lowestRow, info->height);
@@ -108,7 +108,7 @@ class RowCopier {
       return false;
     }
     if (!rows_.advance()) return false;
-    info_.readY = firstY_ + rows_.sourceRow() * readStep_;
+    info_.readY = firstY_ + int64_t{rows_.sourceRow()} * readStep_;
     info_.read(gc_, &info_, row_);
     return true;
   }

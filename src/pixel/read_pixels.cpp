@@ -45,7 +45,7 @@ bool __glClipReadPixels(GlContext* gc, GlPixelSpanInfo* info) {
   if (!clipRun(info->readX - window.biasedX, window.width, info->width, skippedPixels)) return false;
   if (!clipRun(row, window.height, info->height, skippedRows)) return false;
   info->readX += skippedPixels;
-  info->readY += skippedRows * window.yDirection;
+  info->readY += int64_t{skippedRows} * window.yDirection;
   info->dst.skip(skippedPixels, skippedRows);
   return true;
 }
