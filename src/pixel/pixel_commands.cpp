@@ -70,7 +70,8 @@ void __glDrawPixels(GlContext* gc, GLsizei width, GLsizei height, GLenum format,
   if (gc->beginMode == kInsideBegin) return __glSetError(GL_INVALID_OPERATION);
   validateIfNeeded(gc);
   if (!__glCheckDrawPixelArgs(gc, width, height, format, type)) return;
-  if (readyToRender(gc, __glFeedbackDrawPixels))
+  // A null image has nothing to read; feedback still reports the rectangle.
+  if (readyToRender(gc, __glFeedbackDrawPixels) && pixels)
     gc->procs.drawPixels(gc, width, height, format, type, pixels, packed);
 }
 
@@ -82,7 +83,7 @@ void APIENTRY __glim_DrawPixels(GLsizei width, GLsizei height, GLenum format, GL
 void APIENTRY __glim_ReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type,
                                 GLvoid* pixels) {
   GlContext* gc = validatedContext();
-  if (!gc || !__glCheckReadPixelArgs(gc, width, height, format, type)) return;
+  if (!gc || !__glCheckReadPixelArgs(gc, width, height, format, type) || !pixels) return;
   gc->procs.waitIdle(gc);
   gc->procs.readPixels(gc, x, y, width, height, format, type, pixels);
 }

@@ -41,6 +41,8 @@ void setPixelMap(GLenum name, GLsizei size, const Value* values) {
   if (size < 0 || (addressedByIndex && !std::has_single_bit(static_cast<GLuint>(size)))) {
     return __glSetError(GL_INVALID_VALUE);
   }
+  // Without values there is no map to install; the old one stays.
+  if (size > 0 && !values) return;
 
   GlPixelMapEntry* entries = allocate<GlPixelMapEntry>(gc, size);
   if (size > 0 && !entries) return __glSetError(GL_OUT_OF_MEMORY);

@@ -70,7 +70,11 @@ TEST_F(PixelCommands, RefuseOtherBadArguments) {
        }},
       {GL_INVALID_VALUE, [] { setMap(GL_PIXEL_MAP_S_TO_S, {}); }},
       {GL_INVALID_VALUE, [] { glPixelMapfv(GL_PIXEL_MAP_R_TO_R, -1, nullptr); }},
-      {GL_OUT_OF_MEMORY, [] { glPixelMapfv(GL_PIXEL_MAP_R_TO_R, (1 << 30) + 1, nullptr); }},
+      {GL_OUT_OF_MEMORY,
+       [] {
+         const GLfloat value = 0;
+         glPixelMapfv(GL_PIXEL_MAP_R_TO_R, (1 << 30) + 1, &value);
+       }},
       {GL_INVALID_OPERATION, [] { glReadBuffer(GL_BACK); }},
       {GL_INVALID_OPERATION, [] { glReadBuffer(GL_AUX0); }},
       {GL_INVALID_OPERATION, [] { glReadBuffer(GL_RIGHT); }},
@@ -121,6 +125,44 @@ TEST_F(PixelCommands, ConvertMapsAndKeepTheOldOneWithoutMemory) {
   setMap(GL_PIXEL_MAP_I_TO_B, {0, 0, 0, 0});
   EXPECT_GL_ERROR(GL_OUT_OF_MEMORY);
   EXPECT_EQ(mapOf(GL_PIXEL_MAP_I_TO_B), (Floats{1, 0.25f}));
+}
+
+// A null client pointer is never a valid image or map: nothing is read or written through it, while the
+// arguments are still checked and feedback still sees the rectangle.
+TEST_F(PixelCommands, ReadAndWriteNothingThroughANullPointer) {
+  open();
+  glClearColor(0, 0, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glRasterPos2i(-1, -1);
+  glPixelZoom(8, 8);
+  for (GLenum format : {GL_RGBA, GL_COLOR_INDEX, GL_DEPTH_COMPONENT}) {
+    glDrawPixels(2, 2, format, GL_UNSIGNED_BYTE, nullptr);
+    EXPECT_GL_ERROR(GL_NO_ERROR) << format;
+  }
+  glReadPixels(0, 0, 32, 32, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  EXPECT_GL_ERROR(GL_NO_ERROR);
+  glReadPixels(0, 0, 1, 1, GL_RGBA, GL_BITMAP, nullptr);
+  EXPECT_GL_ERROR(GL_INVALID_OPERATION);
+  EXPECT_IMAGE(image(), Image(32, 32, kBlue));
+
+  setMap(GL_PIXEL_MAP_R_TO_R, {0.25f, 0.5f});
+  setMap(GL_PIXEL_MAP_I_TO_I, {3});
+  glPixelMapfv(GL_PIXEL_MAP_R_TO_R, 4, nullptr);
+  glPixelMapuiv(GL_PIXEL_MAP_I_TO_I, 2, nullptr);
+  glPixelMapusv(GL_PIXEL_MAP_I_TO_R, 3, nullptr);
+  EXPECT_GL_ERROR(GL_INVALID_VALUE);
+  EXPECT_EQ(mapOf(GL_PIXEL_MAP_R_TO_R), (Floats{0.25f, 0.5f}));
+  EXPECT_EQ(mapOf(GL_PIXEL_MAP_I_TO_I), Floats{3});
+  glPixelMapfv(GL_PIXEL_MAP_G_TO_G, 0, nullptr);
+  EXPECT_GL_ERROR(GL_NO_ERROR);
+  EXPECT_EQ(mapOf(GL_PIXEL_MAP_G_TO_G), Floats{0});
+
+  glNewList(1, GL_COMPILE);
+  glDrawPixels(2, 2, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glEndList();
+  glCallList(1);
+  EXPECT_GL_ERROR(GL_NO_ERROR);
+  EXPECT_IMAGE(image(), Image(32, 32, kBlue));
 }
 
 TEST_F(PixelCommands, DrawOnlyWhenRenderingFromAValidPosition) {
