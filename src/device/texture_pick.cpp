@@ -18,9 +18,11 @@ namespace {
 
 constexpr uint32_t kPaletteEntriesPerGroup = 8;
 
+// The chip always looks up all 256 entries. A narrower palette repeats, so that an index beyond its width
+// takes the entry that software sampling takes (its low bits).
 uint32_t paletteEntry565(const GlColorTable& palette, GLint index) {
-  if (index >= palette.width) return 0;
-  const GLubyte* entry = palette.data + index * palette.components;
+  if (palette.width <= 0 || !palette.data) return 0;
+  const GLubyte* entry = palette.data + (index & (palette.width - 1)) * palette.components;
   const int step = palette.baseFormat == GL_RGB ? 1 : 0;
   return (entry[0] >> 3) << 11 | (entry[step] >> 2) << 5 | entry[2 * step] >> 3;
 }

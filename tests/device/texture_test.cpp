@@ -91,11 +91,32 @@ TEST_F(ChipTextureTest, APaletteIsLoadedAheadOfItsTriangles) {
   ASSERT_EQ(load.size(), 170u);
   EXPECT_EQ(Words(load.begin(), load.begin() + 16),
             (Words{0x22231B18, 255, 0, 1024, 256, 0x40012125, 0, 0, 0x20000001, 0x040C6099, 0x0F0E0D0C,
-                   0x07E0F800, 0xFFFF001F, 0, 0, 0x0F0E0D0C}));
+                   0x07E0F800, 0xFFFF001F, 0x07E0F800, 0xFFFF001F, 0x0F0E0D0C}));
   EXPECT_IMAGE(image(), Image(kSize, kSize, kWhite)
                             .fill(0, 0, 16, 16, kRed)
                             .fill(16, 0, 16, 16, kGreen)
                             .fill(0, 16, 16, 16, kBlue));
+}
+
+// An index beyond a palette's width takes the entry of its low bits, wherever the texture is sampled.
+TEST_F(ChipTextureTest, IndicesBeyondThePaletteWrapAsInSoftware) {
+  expectSameOnChipAndInSoftware(
+      {},
+      [] {
+        loadIndexedTexture(GL_RGB);
+        const GLubyte indices[] = {4, 5, 6, 7, 13, 66, 255, 0};
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_COLOR_INDEX8_EXT, 4, 2, 0, GL_COLOR_INDEX, GL_UNSIGNED_BYTE,
+                     indices);
+        drawTextured();
+      },
+      4);
+  EXPECT_IMAGE(image(), Image(kSize, kSize, kWhite)
+                            .fill(0, 0, 8, 16, kRed)
+                            .fill(8, 0, 8, 16, kGreen)
+                            .fill(16, 0, 8, 16, kBlue)
+                            .fill(0, 16, 8, 16, kGreen)
+                            .fill(8, 16, 8, 16, kBlue)
+                            .fill(24, 16, 8, 16, kRed));
 }
 
 TEST_F(ChipTextureTest, EveryFormatInEveryEnvironment) {
