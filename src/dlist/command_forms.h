@@ -57,6 +57,8 @@ struct VectorProcs {
   static void APIENTRY compile(Scalars... scalars, const Element* elements) {
     const GLint count = countOf(scalars...);
     if (count < 0) return __gllc_Error(currentContext(), kError);
+    // Without values there is nothing to keep, and the command would change nothing when run.
+    if (count > 0 && !elements) return;
     recordArray(currentContext(), kOpcode, kContent, count, elements, scalars...);
   }
 

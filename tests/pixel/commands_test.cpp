@@ -159,10 +159,14 @@ TEST_F(PixelCommands, ReadAndWriteNothingThroughANullPointer) {
 
   glNewList(1, GL_COMPILE);
   glDrawPixels(2, 2, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glPixelMapfv(GL_PIXEL_MAP_R_TO_R, 4, nullptr);
+  glPixelMapusv(GL_PIXEL_MAP_I_TO_I, 2, nullptr);
   glEndList();
   glCallList(1);
   EXPECT_GL_ERROR(GL_NO_ERROR);
   EXPECT_IMAGE(image(), Image(32, 32, kBlue));
+  EXPECT_EQ(mapOf(GL_PIXEL_MAP_R_TO_R), (Floats{0.25f, 0.5f}));
+  EXPECT_EQ(mapOf(GL_PIXEL_MAP_I_TO_I), Floats{3});
 }
 
 TEST_F(PixelCommands, DrawOnlyWhenRenderingFromAValidPosition) {
