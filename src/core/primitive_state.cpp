@@ -102,7 +102,7 @@ void APIENTRY __glim_PolygonOffset(GLfloat factor, GLfloat units) {
 
 void APIENTRY __glim_PolygonStipple(const GLubyte* mask) {
   GlContext* gc = contextOutsideBegin();
-  if (!gc) return;
+  if (!gc || !mask) return;
   __glFillImage(gc, kPolygonStippleSize, kPolygonStippleSize, GL_COLOR_INDEX, GL_BITMAP, mask,
                 gc->state.polygonStipple.bytes);
   gc->procs.convertPolygonStipple(gc);

@@ -1,4 +1,5 @@
 // The pixel commands' arguments: what is stored, what is refused, and with which error.
+#include <algorithm>
 #include <cmath>
 
 #include "pixel/pixel_test.h"
@@ -153,6 +154,13 @@ TEST_F(PixelCommands, ReadAndWriteNothingThroughANullPointer) {
   EXPECT_GL_ERROR(GL_INVALID_VALUE);
   EXPECT_EQ(mapOf(GL_PIXEL_MAP_R_TO_R), (Floats{0.25f, 0.5f}));
   EXPECT_EQ(mapOf(GL_PIXEL_MAP_I_TO_I), Floats{3});
+  GLubyte stipple[128] = {0x80};
+  glPolygonStipple(stipple);
+  glPolygonStipple(nullptr);
+  std::fill(std::begin(stipple), std::end(stipple), 0xFF);
+  glGetPolygonStipple(stipple);
+  EXPECT_EQ(stipple[0], 0x80);
+  EXPECT_EQ(stipple[1], 0);
   glPixelMapfv(GL_PIXEL_MAP_G_TO_G, 0, nullptr);
   EXPECT_GL_ERROR(GL_NO_ERROR);
   EXPECT_EQ(mapOf(GL_PIXEL_MAP_G_TO_G), Floats{0});
