@@ -28,7 +28,7 @@ void transformNormal(GlContext* gc, GlVertex* v) {
 
 template <int kSize>
 void __glValidateVertex(GlContext* gc, GlVertex* v, GLuint needs) {
-  const GLuint missing = needs & ~v->flags;
+  const GLuint missing = missingAttributes(needs, v->flags);
   v->flags |= missing;  // First, so that the later steps can tell what the earlier ones provide.
 
   if (missing & kHasEye)
@@ -50,7 +50,7 @@ constexpr GlValidateVertexProc kValidateProcs[] = {__glNop, __glValidateVertex<2
 }  // namespace
 
 void completeVertex(GlContext* gc, GlVertex* v, GLuint needs) {
-  if (needs & ~v->flags) kValidateProcs[vertexSizeCode(v->flags)](gc, v, needs);
+  if (missingAttributes(needs, v->flags)) kValidateProcs[vertexSizeCode(v->flags)](gc, v, needs);
 }
 
 void __glPickValidateVertexProcs(GlContext* gc) {

@@ -4,9 +4,16 @@
 
 #include "core/context.h"
 
+// What a vertex still lacks of `needs`. An eye-space normal only leads to colours and generated texture
+// coordinates, so a vertex that has those already (lit by a generated routine, say) lacks no normal.
+inline GLuint missingAttributes(GLuint needs, GLuint flags) {
+  const GLuint missing = needs & ~flags;
+  return missing & (kHasFrontColor | kHasBackColor | kHasTexture) ? missing : missing & ~kHasNormal;
+}
+
 // Gives a vertex the attributes in `needs`, which are among those that the current state draws with.
 inline void validateVertex(GlContext* gc, GlVertex* v, GLuint needs) {
-  if (needs & ~v->flags) gc->procs.validateVertex[vertexSizeCode(v->flags)](gc, v, needs);
+  if (missingAttributes(needs, v->flags)) gc->procs.validateVertex[vertexSizeCode(v->flags)](gc, v, needs);
 }
 
 // Computes the attributes in `needs` that the vertex still lacks. Unlike the `validateVertex` slots, which
