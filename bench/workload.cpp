@@ -25,7 +25,9 @@ Workload Workload::with(const std::string& variable, const std::string& value) c
 
 Session::Session(const Stage& stage) : stage_(stage) {
   for (const auto& [name, value] : stage.environment) setenv(name.c_str(), value.c_str(), 1);
+  // A restart keeps the controls, so the video-memory limit of one row would hold for the next.
   zelhost::restart({.screen = {.depth = stage.screenDepth}});
+  zelhost::resetControls();
   zelhost::chipSettings().discard = true;
   if (!stage.videoMemory) zelhost::limitVideoMemory(0);
   window_ = std::make_unique<TestWindow>(stage.format, Placement{kWindowSize, kWindowSize, 64, 32});
