@@ -2,9 +2,12 @@
 // from one machine to another.
 //
 //   bench SECTION [FILTER]        the rows of a section (speed, pentium, memory, growth) that match
-//   bench repeat ROW SIDE FRAMES  one side (figure or reference) of a row, untimed, for a profiler
+//   bench rows SECTION [FILTER]   the timed rows that match, one a line, for measuring each side apart
+//   bench repeat ROW SIDE FRAMES  one side (figure or reference) of a row, untimed, for a profiler or an
+//                                 instruction count
 #include <zelhost.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -17,9 +20,12 @@ struct Row {
   std::string_view section;
   std::string name;
   Workload figure;
-  std::string referenceName;
+  std::string referenceName;  // None for a row that shows how cost grows.
   Workload reference;
   double goal;  // The least ratio of the reference's time to the figure's.
+  // For a row that shows how cost grows: how much of `unit` a frame draws.
+  double units = 0;
+  std::string unit = {};
 };
 
 std::vector<Row> rows() {
@@ -55,16 +61,45 @@ std::vector<Row> rows() {
                  {"pentium", "generated vertex routines", mesh(kStripArrays), "table-driven",
                   mesh(kStripArrays).with("__GL_DISABLE_OG_VARRAY"), 1.3},
              });
+  for (int pixels = 10; pixels <= 10000; pixels *= 10) {
+    all.push_back({"growth",
+                   "triangles of " + std::to_string(pixels) + " pixels",
+                   trianglesOfArea(pixels),
+                   "",
+                   {},
+                   0,
+                   double(pixels) * kTrianglesPerFrame,
+                   "pixel"});
+  }
+  for (int vertices = 1000; vertices <= 1000000; vertices *= 10) {
+    all.push_back({"growth",
+                   "mesh of " + std::to_string(vertices) + " vertices",
+                   mesh(Submission::kStripArrays, vertices),
+                   "",
+                   {},
+                   0,
+                   double(vertices),
+                   "vertex"});
+  }
   return all;
 }
 
 void printRow(const Row& row) {
+  // Others may load the machine for a while, so the sides take turns, and each keeps its best.
+  constexpr int kRounds = 3;
   std::printf("%-32s", row.name.c_str());
-  const double figure = secondsPerFrame(row.figure);
-  std::printf("%10.1f us  %-20s", figure * 1e6, row.referenceName.c_str());
-  const double reference = secondsPerFrame(row.reference), ratio = reference / figure;
-  std::printf("%10.1f us %8.2f %6.2f%s\n", reference * 1e6, ratio, row.goal,
-              ratio < row.goal ? "  missed" : "");
+  double figure = 1e9, reference = 1e9;
+  for (int round = 0; round < kRounds; ++round) {
+    figure = std::min(figure, secondsPerFrame(row.figure));
+    if (!row.referenceName.empty()) reference = std::min(reference, secondsPerFrame(row.reference));
+  }
+  if (row.referenceName.empty()) {
+    std::printf("%10.1f us  %8.2f ns a %s\n", figure * 1e6, figure * 1e9 / row.units, row.unit.c_str());
+    return;
+  }
+  const double ratio = reference / figure;
+  std::printf("%10.1f us  %-20s%10.1f us %8.2f %6.2f%s\n", figure * 1e6, row.referenceName.c_str(),
+              reference * 1e6, ratio, row.goal, ratio < row.goal ? "  missed" : "");
 }
 
 void printLimit(const char* name, double value, const char* unit, double limit) {
@@ -102,52 +137,60 @@ void steadyFrame() {
   printLimit("allocations in a steady frame", allocations() - before, "", 0);
 }
 
+// The kinds of thing that the stand-in counts, other than memory: windows, device contexts, surfaces,
+// locks and the like.
+long handlesInUse() {
+  long handles = 0;
+  for (const auto& [kind, count] : zelhost::ledger()) {
+    if (kind != "heap byte" && kind != "heap block" && kind != "virtual page") handles += count;
+  }
+  return handles;
+}
+
 // What the process holds after the last cycle, beyond what it held after the first.
 void longLife() {
   const Session session({});
-  long afterFirst = 0;
+  long bytesAfterFirst = 0, handlesAfterFirst = 0;
   for (int cycle = 0; cycle < 10000; ++cycle) {
     {
       const TestWindow window({.doubleBuffer = cycle % 2 == 0, .depth = 16}, {.width = 8, .height = 8});
       glRecti(1, 1, 5, 5);
       window.present();
     }
-    if (cycle == 0) afterFirst = bytesInUse();
+    if (cycle == 0) {
+      bytesAfterFirst = bytesInUse();
+      handlesAfterFirst = handlesInUse();
+    }
   }
-  printLimit("growth over 10,000 contexts", bytesInUse() - afterFirst, "bytes", 0);
+  printLimit("growth over 10,000 contexts", bytesInUse() - bytesAfterFirst, "bytes", 0);
+  printLimit("handles gained over them", handlesInUse() - handlesAfterFirst, "", 0);
 }
 
-void triangleGrowth() {
-  for (int pixels = 10; pixels <= 10000; pixels *= 10) {
-    const double seconds = secondsPerFrame(trianglesOfArea(pixels)) / kTrianglesPerFrame;
-    std::printf("triangle of %7d pixels %12.2f us %8.2f ns a pixel\n", pixels, seconds * 1e6,
-                seconds * 1e9 / pixels);
-  }
-}
-
-void meshGrowth() {
-  for (int vertices = 1000; vertices <= 1000000; vertices *= 10) {
-    const double seconds = secondsPerFrame(mesh(Submission::kStripArrays, vertices));
-    std::printf("mesh of %9d vertices %12.2f us %8.2f ns a vertex\n", vertices, seconds * 1e6,
-                seconds * 1e9 / vertices);
-  }
+bool wanted(std::string_view section, std::string_view name, std::string_view wantedSection,
+            std::string_view filter) {
+  return section == wantedSection && name.find(filter) != name.npos;
 }
 
 void printSection(std::string_view section, std::string_view filter) {
-  const auto wanted = [&](std::string_view rowSection, std::string_view name) {
-    return rowSection == section && name.find(filter) != name.npos;
-  };
   if (section == "speed") {
     std::printf("%-32s%13s  %-20s%13s %8s %6s\n", "row", "figure", "reference", "", "ratio", "goal");
   }
   for (const Row& row : rows()) {
-    if (wanted(row.section, row.name)) printRow(row);
+    if (wanted(row.section, row.name, section, filter)) printRow(row);
   }
-  if (wanted("memory", "context size")) contextSize();
-  if (wanted("memory", "allocations in a steady frame")) steadyFrame();
-  if (wanted("memory", "growth over 10,000 contexts")) longLife();
-  if (wanted("growth", "triangle")) triangleGrowth();
-  if (wanted("growth", "mesh")) meshGrowth();
+  if (wanted("memory", "context size", section, filter)) contextSize();
+  if (wanted("memory", "allocations in a steady frame", section, filter)) steadyFrame();
+  if (wanted("memory", "growth over 10,000 contexts", section, filter)) longLife();
+}
+
+// For a caller that measures each side on its own: name, reference, goal, units and unit, each followed by
+// a bar, since a field may be empty.
+void listRows(std::string_view section, std::string_view filter) {
+  for (const Row& row : rows()) {
+    if (!wanted(row.section, row.name, section, filter)) continue;
+    std::printf("%s|%s|%g|%.0f|%s|\n", row.name.c_str(), row.referenceName.c_str(), row.goal, row.units,
+                row.unit.c_str());
+  }
 }
 
 }  // namespace
@@ -155,16 +198,26 @@ void printSection(std::string_view section, std::string_view filter) {
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   std::setvbuf(stdout, nullptr, _IONBF, 0);  // A row appears piece by piece, as it is measured.
+  const auto filter = [&](size_t at) { return arguments.size() > at ? arguments[at] : ""; };
 
+  if (!arguments.empty() && arguments[0] == "rows" && (arguments.size() == 2 || arguments.size() == 3)) {
+    listRows(arguments[1], filter(2));
+    return 0;
+  }
   if (arguments.size() == 1 || arguments.size() == 2) {
-    printSection(arguments[0], arguments.size() == 2 ? arguments[1] : "");
+    printSection(arguments[0], filter(1));
     return 0;
   }
   for (const Row& row : rows()) {
     if (arguments.size() != 4 || arguments[0] != "repeat" || row.name != arguments[1]) continue;
-    repeat(arguments[2] == "reference" ? row.reference : row.figure, std::stoi(arguments[3]));
-    return 0;
+    if (arguments[2] == "figure" || (arguments[2] == "reference" && !row.referenceName.empty())) {
+      repeat(arguments[2] == "figure" ? row.figure : row.reference, std::stoi(arguments[3]));
+      return 0;
+    }
   }
-  std::fputs("usage: bench SECTION [FILTER] | bench repeat ROW figure|reference FRAMES\n", stderr);
+  std::fputs(
+      "usage: bench SECTION [FILTER] | bench rows SECTION [FILTER] | bench repeat ROW figure|reference "
+      "FRAMES\n",
+      stderr);
   return 2;
 }
