@@ -1,8 +1,6 @@
 // The renderers of line and triangle strips, which write each shared vertex once. A batch that needs
 // clipping, or that no DMA buffer can hold, goes primitive by primitive instead.
 
-#include <algorithm>
-
 #include "device/chip_vertex.h"
 #include "device/dma.h"
 #include "device/renderers.h"
@@ -78,29 +76,34 @@ bool postTriangles(GlContext* gc, const VertexRun& run) {
 
   GlZelContext& device = gc->device;
   const GLuint needs = stripNeeds(gc);
+  const uint32_t busDelta = device.busDelta;
   auto* lowest = reinterpret_cast<TriangleVertex*>(device.dmaBuffer.end);
-  GlVertex* unwritten = run.begin();
-  for (GLint i = 0; i < run.count - 2; ++i) {
-    GlVertex* const v = run.begin() + i;
-    if (signedArea(v[0], v[1], v[2]) == 0) continue;
+  GlVertex* const v = run.begin();
 
-    for (unwritten = std::max(unwritten, v); unwritten <= v + 2; ++unwritten) {
-      validateVertex(gc, unwritten, needs);
-      writePosition(--lowest, device, unwritten, unwritten->window.z);
-      lowest->color = chipColorWord(unwritten->colors[kFrontFace]);
-      if constexpr (kTexture) {
-        writeTexture(lowest, unwritten);
-      } else {
-        lowest->inverseW = unwritten->window.w;
-      }
+  // One pass over the vertices. Bit 0 of `used` says whether the triangle that starts at vertex k has
+  // area, bits 1 and 2 the same of the two triangles before it; vertex k is written when any has.
+  uint32_t used = 0;
+  for (GLint k = 0; k < run.count; ++k) {
+    used = (used << 1 & 6) | (k + 2 < run.count && signedArea(v[k], v[k + 1], v[k + 2]) != 0);
+    if (!used) continue;
+
+    validateVertex(gc, &v[k], needs);
+    writePosition(--lowest, device, &v[k], v[k].window.z);
+    lowest->color = chipColorWord(v[k].colors[kFrontFace]);
+    if constexpr (kTexture) {
+      writeTexture(lowest, &v[k]);
+    } else {
+      lowest->inverseW = v[k].window.w;
     }
+    if (!(used & 4)) continue;
 
     // The triangle's vertices are the last three written. Every other triangle swaps its first two.
-    const uint32_t newest = reinterpret_cast<uintptr_t>(lowest) + device.busDelta;
-    const uint32_t swap = (i & 1) * sizeof(TriangleVertex);
-    *list++ = newest + 2 * sizeof(TriangleVertex) - swap;
-    *list++ = newest + sizeof(TriangleVertex) + swap;
-    *list++ = newest;
+    const uint32_t newest = reinterpret_cast<uintptr_t>(lowest) + busDelta;
+    const uint32_t swap = (k & 1) * sizeof(TriangleVertex);
+    list[0] = newest + 2 * sizeof(TriangleVertex) - swap;
+    list[1] = newest + sizeof(TriangleVertex) + swap;
+    list[2] = newest;
+    list += 3;
   }
   device.dmaBuffer.write = list;
   device.dmaBuffer.end = reinterpret_cast<uint32_t*>(lowest);
