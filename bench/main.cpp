@@ -28,6 +28,10 @@ struct Row {
   std::string unit = {};
 };
 
+Row growthRow(const std::string& name, const Workload& work, double units, const std::string& unit) {
+  return {"growth", name, work, "", {}, 0, units, unit};
+}
+
 std::vector<Row> rows() {
   using enum Submission;
   std::vector<Row> all = {
@@ -62,24 +66,12 @@ std::vector<Row> rows() {
                   mesh(kStripArrays).with("__GL_DISABLE_OG_VARRAY"), 1.3},
              });
   for (int pixels = 10; pixels <= 10000; pixels *= 10) {
-    all.push_back({"growth",
-                   "triangles of " + std::to_string(pixels) + " pixels",
-                   trianglesOfArea(pixels),
-                   "",
-                   {},
-                   0,
-                   double(pixels) * kTrianglesPerFrame,
-                   "pixel"});
+    all.push_back(growthRow("triangles of " + std::to_string(pixels) + " pixels", trianglesOfArea(pixels),
+                            double(pixels) * kTrianglesPerFrame, "pixel"));
   }
   for (int vertices = 1000; vertices <= 1000000; vertices *= 10) {
-    all.push_back({"growth",
-                   "mesh of " + std::to_string(vertices) + " vertices",
-                   mesh(Submission::kStripArrays, vertices),
-                   "",
-                   {},
-                   0,
-                   double(vertices),
-                   "vertex"});
+    all.push_back(growthRow("mesh of " + std::to_string(vertices) + " vertices",
+                            mesh(Submission::kStripArrays, vertices), vertices, "vertex"));
   }
   return all;
 }
