@@ -24,3 +24,8 @@ constexpr int byteProduct(int x, int y) {
 constexpr int byteMix(int from, int to, int weight) {
   return byteProduct(from, kByteOne - weight) + byteProduct(to, weight);
 }
+
+// Every product of byteProduct, by weight and then byte. Where a pixel takes several products with one
+// weight, a row of it gives each in one load in place of three.
+using GlByteProductRow = std::array<uint8_t, kByteOne + 1>;
+extern const std::array<GlByteProductRow, kByteOne + 1> __glByteProducts;

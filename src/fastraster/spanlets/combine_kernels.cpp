@@ -6,14 +6,23 @@
 
 namespace {
 
+// The products of one pixel's channels with its alpha and with the complement. The three channels share
+// the two rows.
+struct AlphaWeights {
+  const uint8_t* alpha;
+  const uint8_t* rest;
+
+  explicit AlphaWeights(int a)
+      : alpha(__glByteProducts[a].data()), rest(__glByteProducts[kByteOne - a].data()) {}
+};
+
 // These buffers have no alpha, which counts as 1 and makes the saturating factor 0.
 template <unsigned kPair>
-int blended(int source, int dest, int alpha) {
-  if constexpr (kPair == kSourceAlpha + kDestZero) return byteProduct(source, alpha);
-  if constexpr (kPair == kSourceAlpha + kDestOne)
-    return std::min(byteProduct(source, alpha) + dest, kByteOne);
-  if constexpr (kPair == kSourceAlpha + kDestOneMinusAlpha) return byteMix(dest, source, alpha);
-  if constexpr (kPair == kSourceOneMinusAlpha + kDestAlpha) return byteMix(source, dest, alpha);
+int blended(int source, int dest, const AlphaWeights& weights) {
+  if constexpr (kPair == kSourceAlpha + kDestZero) return weights.alpha[source];
+  if constexpr (kPair == kSourceAlpha + kDestOne) return std::min(weights.alpha[source] + dest, kByteOne);
+  if constexpr (kPair == kSourceAlpha + kDestOneMinusAlpha) return weights.rest[dest] + weights.alpha[source];
+  if constexpr (kPair == kSourceOneMinusAlpha + kDestAlpha) return weights.rest[source] + weights.alpha[dest];
   return dest;
 }
 
@@ -29,9 +38,10 @@ template <class Format, unsigned kIndex>
     if constexpr (Format::kIsIndex) {
       pixel = (loadUnaligned<uint32_t>(color) + dither) >> kFixedShift;
     } else {
+      const AlphaWeights weights(kBlend ? color[3] : 0);
       pixel = Format::combineChannels([&]<class Channel>(Channel, int i) {
         const int byte =
-            kBlend ? blended<kOperation>(color[i], Channel::byteOfPixel(dest), color[3]) : color[i];
+            kBlend ? blended<kOperation>(color[i], Channel::byteOfPixel(dest), weights) : color[i];
         return Channel::placedByte(kDither ? Channel::dithered(byte, dither) : byte);
       });
     }
