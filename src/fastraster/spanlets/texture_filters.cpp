@@ -1,9 +1,10 @@
 // The fast rasterizer's texture filters, on 16.16 coordinates.
 #include <algorithm>
+#include <tuple>
 
 #include "fastraster/spanlets/pixel_format.h"
 #include "fastraster/spanlets/texel_fetch.h"
-#include "texture/texture_object.h"
+#include "texture/texel_layout.h"
 
 namespace {
 
@@ -54,26 +55,55 @@ constexpr uint32_t between(uint32_t low, uint32_t high, uint32_t weight) {
   return low * kFixedOne + (high - low) * weight;
 }
 
-using Sampler = void(const GlTextureObject* texture, const GlTextureLevel* level, int32_t s, int32_t t,
-                     GlTexel* texel);
+// Reads texels through the level's own procedure...
+struct AnyLayout {
+  static void extract(const GlTextureLevel* level, const GlTextureObject* texture, GLint row, GLint column,
+                      GlTexel* texel) {
+    level->extract(level, texture, row, column, texel);
+  }
+};
 
-void __glFRNearestFilterUVScaled(const GlTextureObject* texture, const GlTextureLevel* level, int32_t s,
-                                 int32_t t, GlTexel* texel) {
-  const int32_t column = Axis{texture->params.wrapS, level->widthLog2}.nearest(s);
-  const int32_t row = Axis{texture->params.wrapT, level->heightLog2}.nearest(t);
-  level->extract(level, texture, row, column, texel);
+// ...or, when that procedure is the one for a layout that the texture managers store colours in, in place.
+// A bilinear texel takes four reads, and the calls cost more than the reads.
+template <class Layout>
+struct KnownLayout {
+  static void extract(const GlTextureLevel* level, const GlTextureObject* texture, GLint row, GLint column,
+                      GlTexel* texel) {
+    __glExtractTexel<Layout>(level, texture, row, column, texel);
+  }
+};
+
+using KnownLayouts = std::tuple<ColorLayout<GL_BGRA_EXT>, LayoutRGB8, LayoutRGBA8, LayoutL8, LayoutLA8>;
+
+// Calls sample(reader) with the reader that suits the level.
+template <class Sample>
+[[gnu::always_inline]] inline void withReader(const GlTextureLevel* level, const Sample& sample) {
+  [&]<class... Layout>(std::tuple<Layout...>*) {
+    const bool known =
+        ((level->extract == __glExtractTexel<Layout> && (sample(KnownLayout<Layout>{}), true)) || ...);
+    if (!known) sample(AnyLayout{});
+  }(static_cast<KnownLayouts*>(nullptr));
 }
 
-void __glFRLinearFilterUVScaled(const GlTextureObject* texture, const GlTextureLevel* level, int32_t s,
-                                int32_t t, GlTexel* texel) {
+template <class Reader>
+[[gnu::flatten]] void nearestTexel(const GlTextureObject* texture, const GlTextureLevel* level, int32_t s,
+                                   int32_t t, GlTexel* texel) {
+  const int32_t column = Axis{texture->params.wrapS, level->widthLog2}.nearest(s);
+  const int32_t row = Axis{texture->params.wrapT, level->heightLog2}.nearest(t);
+  Reader::extract(level, texture, row, column, texel);
+}
+
+template <class Reader>
+[[gnu::flatten]] void linearTexel(const GlTextureObject* texture, const GlTextureLevel* level, int32_t s,
+                                  int32_t t, GlTexel* texel) {
   const Neighbours columns({texture->params.wrapS, level->widthLog2}, s);
   const Neighbours rows =
       texture->dimension == 1 ? Neighbours() : Neighbours({texture->params.wrapT, level->heightLog2}, t);
   GlTexel corners[4];
-  level->extract(level, texture, rows.low, columns.low, &corners[0]);
-  level->extract(level, texture, rows.low, columns.high, &corners[1]);
-  level->extract(level, texture, rows.high, columns.low, &corners[2]);
-  level->extract(level, texture, rows.high, columns.high, &corners[3]);
+  Reader::extract(level, texture, rows.low, columns.low, &corners[0]);
+  Reader::extract(level, texture, rows.low, columns.high, &corners[1]);
+  Reader::extract(level, texture, rows.high, columns.low, &corners[2]);
+  Reader::extract(level, texture, rows.high, columns.high, &corners[3]);
 
   const auto filtered = [&](GLubyte GlTexel::*channel) {
     const uint32_t low = between(corners[0].*channel, corners[1].*channel, columns.weight) >> 8;
@@ -81,6 +111,19 @@ void __glFRLinearFilterUVScaled(const GlTextureObject* texture, const GlTextureL
     return static_cast<GLubyte>(between(low, high, rows.weight) >> 24);
   };
   *texel = {filtered(&GlTexel::r), filtered(&GlTexel::g), filtered(&GlTexel::b), filtered(&GlTexel::a)};
+}
+
+using Sampler = void(const GlTextureObject* texture, const GlTextureLevel* level, int32_t s, int32_t t,
+                     GlTexel* texel);
+
+void __glFRNearestFilterUVScaled(const GlTextureObject* texture, const GlTextureLevel* level, int32_t s,
+                                 int32_t t, GlTexel* texel) {
+  withReader(level, [&]<class Reader>(Reader) { nearestTexel<Reader>(texture, level, s, t, texel); });
+}
+
+void __glFRLinearFilterUVScaled(const GlTextureObject* texture, const GlTextureLevel* level, int32_t s,
+                                int32_t t, GlTexel* texel) {
+  withReader(level, [&]<class Reader>(Reader) { linearTexel<Reader>(texture, level, s, t, texel); });
 }
 
 template <Sampler kSample>
