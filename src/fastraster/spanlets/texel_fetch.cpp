@@ -3,8 +3,7 @@
 #include "fastraster/spanlets/texel_fetch.h"
 
 #include "core/context.h"
-#include "fastraster/spanlets/pixel_format.h"
-#include "texture/texture_object.h"
+#include "fastraster/spanlets/texture_sampling.h"
 
 namespace {
 
@@ -19,7 +18,8 @@ class TexelWriter {
  public:
   explicit TexelWriter(GlFRSpan* span) : texture_(span->gc->texture.current), next_(span->texelBuf) {}
 
-  void sample(GlFRFilter filter, int32_t lambda, uint32_t s, uint32_t t) {
+  template <class Filter>
+  void sample(const Filter& filter, int32_t lambda, uint32_t s, uint32_t t) {
     GlTexel texel;
     filter(texture_, lambda, s, t, &texel);
     std::memcpy(next_, kBytes == kTexelAlpha ? static_cast<void*>(&texel.a) : &texel, kBytes);
@@ -31,6 +31,20 @@ class TexelWriter {
   GLubyte* next_;
 };
 
+// Calls run(filter) with the filter that the slot holds, or with the same filter in place when it is the
+// bilinear one on level 0. That saves a call for each pixel, and the channels that the fetch does not keep.
+template <class Run>
+[[gnu::always_inline]] inline void withFilter(const GlTextureObject* texture, GlFRFilter filter,
+                                              const Run& run) {
+  if (filter != fastFilterFor(GL_LINEAR)) return run(filter);
+  const GlTextureLevel* const level = texture->levels[0];
+  withReader(level, [&]<class Reader>(Reader) {
+    run([level](const GlTextureObject* sampled, int32_t, int32_t s, int32_t t, GlTexel* texel) {
+      linearTexel<Reader>(sampled, level, s, t, texel);
+    });
+  });
+}
+
 // Rounded, and wrapping like the texture. It needs no change of rounding mode.
 uint32_t toFixed(double value) { return wrapToUint(value * kFixedOne + (value < 0 ? -0.5 : 0.5)); }
 
@@ -40,14 +54,15 @@ int32_t lambdaOf(float rhoSquared) {
 }
 
 template <GlFRTexelBytes kBytes>
-void ZEL_FASTCALL __glGenericExtractTexels(uint32_t mask, GlFRSpan* span) {
+[[gnu::flatten]] void ZEL_FASTCALL __glGenericExtractTexels(uint32_t mask, GlFRSpan* span) {
   TexelWriter<kBytes> texels(span);
-  const GlFRFilter filter = span->gc->procs.spanlets.minFilter;
-  for (uint32_t s = span->s.chunkValue, t = span->t.chunkValue; mask != 0; mask <<= 1) {
-    if (static_cast<int32_t>(mask) < 0) texels.sample(filter, 0, s, t);
-    s += span->s.dx;
-    t += span->t.dx;
-  }
+  withFilter(span->gc->texture.current, span->gc->procs.spanlets.minFilter, [&](const auto& filter) {
+    for (uint32_t s = span->s.chunkValue, t = span->t.chunkValue; mask != 0; mask <<= 1) {
+      if (static_cast<int32_t>(mask) < 0) texels.sample(filter, 0, s, t);
+      s += span->s.dx;
+      t += span->t.dx;
+    }
+  });
 }
 
 struct Projected {
@@ -66,8 +81,8 @@ Projected projectedAt(const GlFRSpan& span, int run) {
   return {at(span.sw) * w, at(span.tw) * w, kRho ? at(span.lod) * w : 0};
 }
 
-template <GlFRFetchKind kKind, GlFRTexelBytes kBytes>
-void ZEL_FASTCALL __glGenericExtractTexelsPC(uint32_t mask, GlFRSpan* span) {
+template <GlFRFetchKind kKind, GlFRTexelBytes kBytes, class Filter>
+[[gnu::always_inline]] inline void fetchRuns(uint32_t mask, GlFRSpan* span, const Filter& minFilter) {
   constexpr bool kRho = kKind != kFetchPerspective;
   TexelWriter<kBytes> texels(span);
   const GlFRSpanletSlots& slots = span->gc->procs.spanlets;
@@ -87,9 +102,21 @@ void ZEL_FASTCALL __glGenericExtractTexelsPC(uint32_t mask, GlFRSpan* span) {
       if (kRho && !(rhoSquared > crossOver)) {
         texels.sample(slots.magFilter, 0, s, t);
       } else {
-        texels.sample(slots.minFilter, kKind == kFetchPerspectiveMipmap ? lambdaOf(rhoSquared) : 0, s, t);
+        texels.sample(minFilter, kKind == kFetchPerspectiveMipmap ? lambdaOf(rhoSquared) : 0, s, t);
       }
     }
+  }
+}
+
+template <GlFRFetchKind kKind, GlFRTexelBytes kBytes>
+[[gnu::flatten]] void ZEL_FASTCALL __glGenericExtractTexelsPC(uint32_t mask, GlFRSpan* span) {
+  const GlFRFilter minFilter = span->gc->procs.spanlets.minFilter;
+  // With two filters the slots serve, since the choice between them is made for each pixel.
+  if constexpr (kKind != kFetchPerspective) {
+    fetchRuns<kKind, kBytes>(mask, span, minFilter);
+  } else {
+    withFilter(span->gc->texture.current, minFilter,
+               [&](const auto& filter) { fetchRuns<kKind, kBytes>(mask, span, filter); });
   }
 }
 
