@@ -34,10 +34,20 @@ void SpanLoopGenerator::buildPattern() {
 }
 
 // Always runs rightwards, with edi the address, ebx the pixels left and esi the pattern's row. Once the
-// address is aligned it stores four pixels at a time; the x87 moves eight bytes at once.
+// address is aligned it stores four pixels at a time; the x87 moves eight bytes at once. While eight or more
+// pixels are left, one round of the loop stores two groups: the stores are the same, and the loop's own
+// instructions, which cost as much as a store, are halved.
 void SpanLoopGenerator::flatspan() {
   const int alignment = pixelSize_ == 1 ? kGroupPixels : kPatternRowBytes;
-  Label rightwards(Label::kNear), next, groups, single, done;
+  const int groupBytes = kGroupPixels * pixelSize_;
+  Label rightwards(Label::kNear), next, groups, pairs, lastGroup, tail, single, done;
+  const auto storeGroup = [&](int at) {
+    if (pixelSize_ == 1) return mov(mem(edi, at), edx);
+    for (int offset = 0; offset + kPatternRowBytes <= groupBytes; offset += kPatternRowBytes) {
+      fld(st0);
+      fistpq(mem(edi, at + offset));
+    }
+  };
 
   mov(edi, edgeValue(SPAN_FIELD(colorAddr)));
   cmp(dx(SPAN_FIELD(colorAddr)), 0);
@@ -61,15 +71,22 @@ void SpanLoopGenerator::flatspan() {
   jne(single);
 
   bind(groups);
-  if (pixelSize_ == 1) mov(mem(edi), edx);
-  for (int offset = 0; offset + kPatternRowBytes <= kGroupPixels * pixelSize_; offset += kPatternRowBytes) {
-    fld(st0);
-    fistpq(mem(edi, offset));
-  }
-  add(edi, kGroupPixels * pixelSize_);
-  sub(ebx, kGroupPixels);
+  cmp(ebx, 2 * kGroupPixels);
+  jl(lastGroup);
+  bind(pairs);
+  storeGroup(0);
+  storeGroup(groupBytes);
+  add(edi, 2 * groupBytes);
+  sub(ebx, 2 * kGroupPixels);
+  cmp(ebx, 2 * kGroupPixels);
+  jge(pairs);
   cmp(ebx, kGroupPixels);
-  jge(groups);
+  jl(tail);
+  bind(lastGroup);
+  storeGroup(0);
+  add(edi, groupBytes);
+  sub(ebx, kGroupPixels);
+  bind(tail);
   test(ebx, ebx);
   je(done);
 
