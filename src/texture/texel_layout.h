@@ -93,9 +93,11 @@ using LayoutI8 = ColorLayout<GL_INTENSITY>;
 using LayoutCI8 = IndexLayout<GLubyte>;
 using LayoutCI16 = IndexLayout<GLushort>;
 
+// Inline wherever it is called by name, as a filter that knows the layout does four times a texel.
 template <class Layout>
-void __glExtractTexel(const GlTextureLevel* level, const GlTextureObject* texture, GLint row, GLint column,
-                      GlTexel* texel) {
+[[gnu::always_inline]] inline void __glExtractTexel(const GlTextureLevel* level,
+                                                    const GlTextureObject* texture, GLint row, GLint column,
+                                                    GlTexel* texel) {
   const bool inside = GLuint(row) < GLuint(level->innerHeight) && GLuint(column) < GLuint(level->innerWidth);
   *texel =
       inside ? Layout::decode(texture, level->storage + ((row << level->widthLog2) + column) * Layout::kBytes)

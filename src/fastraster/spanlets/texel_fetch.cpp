@@ -31,22 +31,30 @@ class TexelWriter {
   GLubyte* next_;
 };
 
+// The channels of a texel that the fetch keeps, from the first up to the last.
+template <GlFRTexelBytes kBytes>
+constexpr int kFirstKept = kBytes == kTexelAlpha ? int(kAlphaChannel) : int(kRedChannel);
+template <GlFRTexelBytes kBytes>
+constexpr int kLastKept = kBytes == kTexelAlpha ? int(kChannelCount) : int(kBytes);
+
 // Calls run(filter) with the filter that the slot holds, or with the same filter in place when it is the
 // bilinear one on level 0. That saves a call for each pixel, and the channels that the fetch does not keep.
-template <class Run>
+template <GlFRTexelBytes kBytes, class Run>
 [[gnu::always_inline]] inline void withFilter(const GlTextureObject* texture, GlFRFilter filter,
                                               const Run& run) {
   if (filter != fastFilterFor(GL_LINEAR)) return run(filter);
   const GlTextureLevel* const level = texture->levels[0];
   withReader(level, [&]<class Reader>(Reader) {
     run([level](const GlTextureObject* sampled, int32_t, int32_t s, int32_t t, GlTexel* texel) {
-      linearTexel<Reader>(sampled, level, s, t, texel);
+      linearTexel<Reader, kFirstKept<kBytes>, kLastKept<kBytes>>(sampled, level, s, t, texel);
     });
   });
 }
 
 // Rounded, and wrapping like the texture. It needs no change of rounding mode.
-uint32_t toFixed(double value) { return wrapToUint(value * kFixedOne + (value < 0 ? -0.5 : 0.5)); }
+[[gnu::always_inline]] inline uint32_t toFixed(double value) {
+  return wrapToUint(value * kFixedOne + (value < 0 ? -0.5 : 0.5));
+}
 
 // A float's exponent and mantissa are a fixed-point log2, if a coarse one; half of it is the level of detail.
 int32_t lambdaOf(float rhoSquared) {
@@ -56,7 +64,7 @@ int32_t lambdaOf(float rhoSquared) {
 template <GlFRTexelBytes kBytes>
 [[gnu::flatten]] void ZEL_FASTCALL __glGenericExtractTexels(uint32_t mask, GlFRSpan* span) {
   TexelWriter<kBytes> texels(span);
-  withFilter(span->gc->texture.current, span->gc->procs.spanlets.minFilter, [&](const auto& filter) {
+  withFilter<kBytes>(span->gc->texture.current, span->gc->procs.spanlets.minFilter, [&](const auto& filter) {
     for (uint32_t s = span->s.chunkValue, t = span->t.chunkValue; mask != 0; mask <<= 1) {
       if (static_cast<int32_t>(mask) < 0) texels.sample(filter, 0, s, t);
       s += span->s.dx;
@@ -71,7 +79,7 @@ struct Projected {
 
 // At the start of a run: the chunk's first, its second, or the one after it.
 template <bool kRho>
-Projected projectedAt(const GlFRSpan& span, int run) {
+[[gnu::always_inline]] inline Projected projectedAt(const GlFRSpan& span, int run) {
   const auto at = [run](const GlFRLodInterp& block) {
     return roundToFloat(block.chunkValue + run * block.dx16);
   };
@@ -115,8 +123,8 @@ template <GlFRFetchKind kKind, GlFRTexelBytes kBytes>
   if constexpr (kKind != kFetchPerspective) {
     fetchRuns<kKind, kBytes>(mask, span, minFilter);
   } else {
-    withFilter(span->gc->texture.current, minFilter,
-               [&](const auto& filter) { fetchRuns<kKind, kBytes>(mask, span, filter); });
+    withFilter<kBytes>(span->gc->texture.current, minFilter,
+                       [&](const auto& filter) { fetchRuns<kKind, kBytes>(mask, span, filter); });
   }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstring>
 #include <tuple>
 
 #include "fastraster/spanlets/pixel_format.h"
@@ -15,15 +16,15 @@ struct Axis {
   GLenum wrap;
   int sizeLog2;
 
-  int32_t last() const { return (1 << sizeLog2) - 1; }
+  [[gnu::always_inline]] int32_t last() const { return (1 << sizeLog2) - 1; }
 
   // Clamps before it scales, since a far coordinate would overflow. A repeating one may.
-  int32_t inTexels(int32_t coordinate) const {
+  [[gnu::always_inline]] int32_t inTexels(int32_t coordinate) const {
     if (wrap != GL_REPEAT) coordinate = std::clamp(coordinate, 0, kTexelOne);
     return static_cast<uint32_t>(coordinate) << sizeLog2;
   }
 
-  int32_t nearest(int32_t coordinate) const {
+  [[gnu::always_inline]] int32_t nearest(int32_t coordinate) const {
     const int32_t index = inTexels(coordinate) >> kFixedShift;
     return wrap == GL_REPEAT ? index & last() : std::min(index, last());
   }
@@ -35,7 +36,7 @@ struct Neighbours {
   uint32_t weight = 0;  // Of the high one, in 16 bits.
 
   Neighbours() = default;
-  Neighbours(const Axis& axis, int32_t coordinate) {
+  [[gnu::always_inline]] Neighbours(const Axis& axis, int32_t coordinate) {
     const uint32_t position = static_cast<uint32_t>(axis.inTexels(coordinate)) - kTexelCentre;
     weight = position % kTexelOne;
     low = static_cast<int32_t>(position) >> kFixedShift;
@@ -51,7 +52,7 @@ struct Neighbours {
 };
 
 // Gains 16 fraction bits. The difference may wrap, but the sum does not.
-inline constexpr uint32_t between(uint32_t low, uint32_t high, uint32_t weight) {
+[[gnu::always_inline]] inline constexpr uint32_t between(uint32_t low, uint32_t high, uint32_t weight) {
   return low * kTexelOne + (high - low) * weight;
 }
 
@@ -67,8 +68,8 @@ struct AnyLayout {
 // A bilinear texel takes four reads, and the calls cost more than the reads.
 template <class Layout>
 struct KnownLayout {
-  [[gnu::flatten]] static void extract(const GlTextureLevel* level, const GlTextureObject* texture, GLint row,
-                                       GLint column, GlTexel* texel) {
+  [[gnu::always_inline]] static void extract(const GlTextureLevel* level, const GlTextureObject* texture,
+                                             GLint row, GLint column, GlTexel* texel) {
     __glExtractTexel<Layout>(level, texture, row, column, texel);
   }
 };
@@ -93,7 +94,8 @@ template <class Reader>
   Reader::extract(level, texture, row, column, texel);
 }
 
-template <class Reader>
+// Filters the channels from kFirst to kLast only; the others are left 0.
+template <class Reader, int kFirst = 0, int kLast = kChannelCount>
 [[gnu::always_inline]] inline void linearTexel(const GlTextureObject* texture, const GlTextureLevel* level,
                                                int32_t s, int32_t t, GlTexel* texel) {
   const Neighbours columns({texture->params.wrapS, level->widthLog2}, s);
@@ -105,10 +107,14 @@ template <class Reader>
   Reader::extract(level, texture, rows.high, columns.low, &corners[2]);
   Reader::extract(level, texture, rows.high, columns.high, &corners[3]);
 
-  const auto filtered = [&](GLubyte GlTexel::*channel) {
-    const uint32_t low = between(corners[0].*channel, corners[1].*channel, columns.weight) >> 8;
-    const uint32_t high = between(corners[2].*channel, corners[3].*channel, columns.weight) >> 8;
-    return static_cast<GLubyte>(between(low, high, rows.weight) >> 24);
-  };
-  *texel = {filtered(&GlTexel::r), filtered(&GlTexel::g), filtered(&GlTexel::b), filtered(&GlTexel::a)};
+  // Packed in a register, red in the low byte as GlTexel lies in memory, and stored as one word, so that the
+  // fetch that this is inlined into takes the bytes it keeps from the register.
+  uint32_t word = 0;
+#pragma GCC unroll 4
+  for (int i = kFirst; i < kLast; ++i) {
+    const uint32_t low = between(corners[0].data()[i], corners[1].data()[i], columns.weight) >> 8;
+    const uint32_t high = between(corners[2].data()[i], corners[3].data()[i], columns.weight) >> 8;
+    word |= (between(low, high, rows.weight) >> 24) << (i * kByteBits);
+  }
+  std::memcpy(texel, &word, sizeof word);
 }
