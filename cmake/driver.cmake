@@ -35,7 +35,8 @@ else()
     -fno-pic -fvisibility=hidden $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
   if(CMAKE_CXX_COMPILER_ID STREQUAL Clang)
     # Clang reaches the sanitizers through the linkage table, which only position-independent code can use.
-    target_compile_options(driver_objects PRIVATE -fPIC)
+    # The byte-product table is 64 Ki entries, worked out at compile time: beyond Clang's usual step limit.
+    target_compile_options(driver_objects PRIVATE -fPIC -fconstexpr-steps=33554432)
     set_source_files_properties(src/core/entries.cpp PROPERTIES COMPILE_OPTIONS "-fno-pic;-fno-sanitize=all")
   endif()
   file(STRINGS ${export_list} exports REGEX "^  ")
