@@ -1,5 +1,7 @@
 // glGetBooleanv, glGetIntegerv, glGetFloatv and glGetDoublev, and the queries for strings and pointers.
 // Where both a requested and a derived value are kept, the requested one is the answer.
+#include <cmath>
+
 #include "core/enables.h"
 #include "core/query_answer.h"
 #include "geometry/viewport.h"
@@ -20,7 +22,8 @@ GlAnswer currentValue(const GlContext* gc, GLenum pname) {
     case GL_CURRENT_RASTER_INDEX: return plain(gc->modes.rgbMode ? 1 : rasterColor.r);
     case GL_CURRENT_RASTER_TEXTURE_COORDS: return plain(raster.texture);
     case GL_CURRENT_RASTER_POSITION_VALID: return plain(current.rasterPosValid);
-    case GL_CURRENT_RASTER_DISTANCE: return plain(raster.eye.z);
+    // The eye's distance along its line of sight, as fog measures it; never negative.
+    case GL_CURRENT_RASTER_DISTANCE: return plain(std::fabs(raster.eye.z));
     case GL_CURRENT_RASTER_POSITION:
       return plain(__glReturnWindowX(gc, raster.window.x), __glReturnWindowY(gc, raster.window.y),
                    __glReturnWindowZ(gc, raster.window.z), raster.clip.w);

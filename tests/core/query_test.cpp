@@ -33,6 +33,20 @@ TEST_F(QueryTest, RoundsPlainValuesAndScalesNormalizedOnesWithoutOverflow) {
   EXPECT_EQ(diffuse[0], 2147482496);
 }
 
+TEST_F(QueryTest, RasterDistanceIsHowFarThePositionLiesFromTheEye) {
+  open();
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glTranslatef(0.25f, 0.5f, -0.25f);
+  for (const GLfloat z : {-0.5f, 0.0f, 0.75f}) {
+    glRasterPos3f(0, 0, z);
+    GLfloat distance = -1;
+    glGetFloatv(GL_CURRENT_RASTER_DISTANCE, &distance);
+    EXPECT_FLOAT_EQ(distance, std::abs(z - 0.25f)) << "at z = " << z;
+  }
+}
+
 TEST_F(QueryTest, KnowsEveryStateNameOfOpenGlAndWritesNothingForOthers) {
   open();
   // The runs that OpenGL 1.1 and the extensions assign, less the names of pointers.
