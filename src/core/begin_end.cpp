@@ -26,12 +26,12 @@ GLenum checkRenderMode(const GlContext* gc, GLenum mode) {
   }
 }
 
-void restart(GlFeedbackMachine& feedback) {
+void restart(GlFeedbackState& feedback) {
   feedback.next = feedback.buffer;
   feedback.overflow = false;
 }
 
-void restart(GlSelectMachine& select) {
+void restart(GlSelectState& select) {
   select.next = select.buffer;
   select.overflow = false;
   select.nameTop = select.nameStack;

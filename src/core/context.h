@@ -110,8 +110,8 @@ struct GlContext {
   GlVertexArrayMachine vertexArray;
   GlVertexCacheState vertexCache;
   GlEvaluatorMachine eval;
-  GlSelectMachine select;
-  GlFeedbackMachine feedback;
+  GlSelectState select;
+  GlFeedbackState feedback;
   GlLineMachine line;
   GlPixelCache pixel;
   GlTextureMachine texture;

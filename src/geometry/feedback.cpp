@@ -64,7 +64,7 @@ ColoredVertex shade(GlContext* gc, GlVertex* v, GlFace side) {
 }  // namespace
 
 void __glFeedbackTag(GlContext* gc, GLfloat value) {
-  GlFeedbackMachine& machine = gc->feedback;
+  GlFeedbackState& machine = gc->feedback;
   if (machine.next - machine.buffer < machine.size) {
     *machine.next++ = value;
   } else {

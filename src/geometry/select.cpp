@@ -7,11 +7,9 @@
 
 namespace {
 
-GLint nameCount(const GlSelectMachine& select) {
-  return static_cast<GLint>(select.nameTop - select.nameStack);
-}
+GLint nameCount(const GlSelectState& select) { return static_cast<GLint>(select.nameTop - select.nameStack); }
 
-void writeWord(GlSelectMachine* select, GLuint word) {
+void writeWord(GlSelectState* select, GLuint word) {
   if (select->next - select->buffer < select->size) {
     *select->next++ = word;
   } else {
@@ -20,7 +18,7 @@ void writeWord(GlSelectMachine* select, GLuint word) {
 }
 
 // As much of a record as fits stays in the buffer.
-void openHitRecord(GlSelectMachine* select, GLuint depth) {
+void openHitRecord(GlSelectState* select, GLuint depth) {
   writeWord(select, static_cast<GLuint>(nameCount(*select)));
   select->openHit = select->next;
   writeWord(select, depth);
@@ -30,7 +28,7 @@ void openHitRecord(GlSelectMachine* select, GLuint depth) {
 }
 
 // Null when a name command is to do nothing.
-GlSelectMachine* activeSelection() {
+GlSelectState* activeSelection() {
   GlContext* gc = contextOutsideBegin();
   return gc && gc->renderMode == GL_SELECT ? &gc->select : nullptr;
 }
@@ -38,7 +36,7 @@ GlSelectMachine* activeSelection() {
 }  // namespace
 
 void __glSelectHit(GlContext* gc, GLfloat windowZ) {
-  GlSelectMachine& select = gc->select;
+  GlSelectState& select = gc->select;
   if (select.overflow) return;
 
   // Clipping can leave z a hair outside its range.
@@ -67,21 +65,21 @@ void APIENTRY __glim_SelectBuffer(GLsizei size, GLuint* buffer) {
   if (size < 0) return __glSetError(GL_INVALID_VALUE);
   if (gc->renderMode == GL_SELECT) return __glSetError(GL_INVALID_OPERATION);
 
-  GlSelectMachine& select = gc->select;
+  GlSelectState& select = gc->select;
   select.buffer = select.next = buffer;
   select.size = size;
   select.overflow = false;
 }
 
 void APIENTRY __glim_InitNames() {
-  GlSelectMachine* select = activeSelection();
+  GlSelectState* select = activeSelection();
   if (!select) return;
   select->nameTop = select->nameStack;
   select->openHit = nullptr;
 }
 
 void APIENTRY __glim_LoadName(GLuint name) {
-  GlSelectMachine* select = activeSelection();
+  GlSelectState* select = activeSelection();
   if (!select) return;
   if (nameCount(*select) == 0) return __glSetError(GL_INVALID_OPERATION);
   select->nameTop[-1] = name;
@@ -89,7 +87,7 @@ void APIENTRY __glim_LoadName(GLuint name) {
 }
 
 void APIENTRY __glim_PushName(GLuint name) {
-  GlSelectMachine* select = activeSelection();
+  GlSelectState* select = activeSelection();
   if (!select) return;
   if (nameCount(*select) == kMaxNameStackDepth) return __glSetError(GL_STACK_OVERFLOW);
   *select->nameTop++ = name;
@@ -97,7 +95,7 @@ void APIENTRY __glim_PushName(GLuint name) {
 }
 
 void APIENTRY __glim_PopName() {
-  GlSelectMachine* select = activeSelection();
+  GlSelectState* select = activeSelection();
   if (!select) return;
   if (nameCount(*select) == 0) return __glSetError(GL_STACK_UNDERFLOW);
   --select->nameTop;

@@ -9,7 +9,7 @@
 struct GlContext;
 struct GlVertex;
 
-struct GlSelectMachine {
+struct GlSelectState {
   GLuint nameStack[kMaxNameStackDepth];
   GLuint* nameTop;  // One past the top name.
 
@@ -24,7 +24,7 @@ struct GlSelectMachine {
   GLuint* openHit;
 };
 
-struct GlFeedbackMachine {
+struct GlFeedbackState {
   GLfloat* buffer;
   GLfloat* next;  // The next free word.
   GLint size;
