@@ -1058,6 +1058,7 @@ typedef void(APIENTRY* PFNGLGETCOLORTABLEPARAMETERIVEXTPROC)(GLenum target, GLen
 #define GL_INDEX_ARRAY_POINTER_EXT 0x8091
 #define GL_TEXTURE_COORD_ARRAY_POINTER_EXT 0x8092
 #define GL_EDGE_FLAG_ARRAY_POINTER_EXT 0x8093
+#define GL_DOUBLE_EXT 0x140A
 typedef void(APIENTRY* PFNGLARRAYELEMENTEXTPROC)(GLint i);
 typedef void(APIENTRY* PFNGLCOLORPOINTEREXTPROC)(GLint size, GLenum type, GLsizei stride, GLsizei count,
                                                  const GLvoid* pointer);
