@@ -296,6 +296,17 @@ TEST_F(LightingTest, VertexFogAddsToTheIndex) {
     drawPrimitive(GL_POINTS, {{1.5f, 1.5f, 0.25f, 1}});
     EXPECT_EQ(pixelValue(1, 1), fogged);
   }
+
+  // A lit index is fogged after lighting: with dark lights it is the material's ambient index.
+  constexpr GLfloat kDark[] = {0, 0, 0, 1};
+  constexpr GLint kIndexes[] = {100, 120, 130};
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, kDark);
+  glLightfv(GL_LIGHT0, GL_SPECULAR, kDark);
+  glMaterialiv(GL_FRONT, GL_COLOR_INDEXES, kIndexes);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_LIGHT0);
+  drawPrimitive(GL_POINTS, {{2.5f, 2.5f, 0.25f, 1}});
+  EXPECT_EQ(pixelValue(2, 2), 110u);
 }
 
 }  // namespace
