@@ -131,6 +131,12 @@ const Script kScripts[] = {
        glEnable(GL_MAP2_VERTEX_3);
        glMapGrid2d(2, 0, 1, 3, 0, 1);
        glEvalMesh2(GL_LINE, 0, 2, 0, 3);
+       // Three points spaced four doubles apart.
+       const GLdouble curve[] = {3, 28, 0, 99, 16, 6, 0, 99, 30, 28, 0};
+       glMap1d(GL_MAP1_VERTEX_3, 0, 1, 4, 3, curve);
+       glEnable(GL_MAP1_VERTEX_3);
+       glMapGrid1d(6, 0, 1);
+       glEvalMesh1(GL_LINE, 0, 6);
      }},
     {"arrays",
      [] {

@@ -108,6 +108,7 @@ TEST_F(Texels, OfAnRgbTextureAreOpaqueWhateverTheSource) {
 }
 
 TEST_F(Texels, TakeTheTransferAndPaletteEntriesDoNot) {
+  EXPECT_EQ(convert({GL_BGR_EXT, GL_BYTE}, {0x80, 50, 127}, bytesOf(GL_BGRA_EXT)), (Bytes{0, 101, 255, 255}));
   gc->state.pixel.transfer.scale[kRedChannel] = 0.5f;
   EXPECT_EQ(convert(bytesOf(GL_RGB), {200, 1, 2}, bytesOf(GL_BGRA_EXT)), (Bytes{2, 1, 100, 255}));
   info.scaleToFramebuffer = false;
