@@ -138,6 +138,14 @@ const Script kScripts[] = {
        glMapGrid1d(6, 0, 1);
        glEvalMesh1(GL_LINE, 0, 6);
      }},
+    {"texture priorities, a name without a texture among them",
+     [] {
+       const GLuint names[] = {9, 5};
+       const GLclampf priorities[] = {0.5f, 0.25f};
+       glPrioritizeTextures(2, names, priorities);
+       glRecti(0, 0, 8, 8);
+     },
+     [] { glBindTexture(GL_TEXTURE_2D, 5); }},
     {"arrays",
      [] {
        const GLshort corners[] = {1, 1, 30, 3, 9, 28};
@@ -180,6 +188,7 @@ std::vector<GLfloat> observableState() {
     for (GLenum face : {GL_FRONT, GL_BACK}) glGetMaterialfv(face, name, room());
   }
   glGetLightfv(GL_LIGHT0, GL_SPOT_EXPONENT, room());
+  glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_PRIORITY, room());
   glGetTexGenfv(GL_S, GL_OBJECT_PLANE, room());
   glGetPixelMapfv(GL_PIXEL_MAP_R_TO_R, room());
   return state;
