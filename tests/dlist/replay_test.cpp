@@ -36,6 +36,17 @@ void ribbon() {
   glEnd();
 }
 
+// Its normals turn from the eye to away from it halfway along.
+void halfTurnedRibbon() {
+  glBegin(GL_TRIANGLE_STRIP);
+  for (int i = 0; i < 80; ++i) {
+    glColor3f(1, i / 80.0f, 0);
+    glNormal3f(0, 0, i < 40 ? 1 : -1);
+    glVertex3f(1 + i * 0.37f, i % 2 ? 29 : 2, 0.5f);
+  }
+  glEnd();
+}
+
 void triangle(GLfloat x, GLfloat y) {
   glBegin(GL_TRIANGLES);
   glVertex3f(x, y, 0);
@@ -159,6 +170,13 @@ const Script kScripts[] = {
     {"a packed, stippled line loop", ribbon<GL_LINE_LOOP, true, false, false>,
      [] { glEnable(GL_LINE_STIPPLE), glLineStipple(1, 0x3F07); }},
     {"packed normals", ribbon<GL_QUAD_STRIP, false, true, false>, lightScene},
+    {"packed colours and normals, half of them culled", halfTurnedRibbon, [] { glEnable(GL_CULL_VERTEX_EXT); }},
+    {"packed colours and normals, sphere-mapped", ribbon<GL_TRIANGLE_STRIP, true, true, true>,
+     [] {
+       textureScene();
+       glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+       glEnable(GL_TEXTURE_GEN_S);
+     }},
     {"packed colours as a material", ribbon<GL_TRIANGLE_STRIP, true, true, true>,
      [] { lightScene(), textureScene(), glEnable(GL_COLOR_MATERIAL); }},
     {"the current colour between packed primitives",
