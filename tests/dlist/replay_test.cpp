@@ -170,7 +170,8 @@ const Script kScripts[] = {
     {"a packed, stippled line loop", ribbon<GL_LINE_LOOP, true, false, false>,
      [] { glEnable(GL_LINE_STIPPLE), glLineStipple(1, 0x3F07); }},
     {"packed normals", ribbon<GL_QUAD_STRIP, false, true, false>, lightScene},
-    {"packed colours and normals, half of them culled", halfTurnedRibbon, [] { glEnable(GL_CULL_VERTEX_EXT); }},
+    {"packed colours and normals, half of them culled", halfTurnedRibbon,
+     [] { glEnable(GL_CULL_VERTEX_EXT); }},
     {"packed colours and normals, sphere-mapped", ribbon<GL_TRIANGLE_STRIP, true, true, true>,
      [] {
        textureScene();

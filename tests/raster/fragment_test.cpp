@@ -33,6 +33,31 @@ TEST_F(Fragments, AreFoggedOnceAndAfterTexturing) {
   }
 }
 
+TEST_F(Fragments, AddTheFogIndexInAnIndexBuffer) {
+  useScreen(8);
+  open({.colorIndex = true}, 4, 3);
+  glEnable(GL_FOG);
+  glFogf(GL_FOG_INDEX, 40);
+  glFogf(GL_FOG_DENSITY, 2);
+  glFogf(GL_FOG_START, 0.2f);
+  glIndexi(100);
+
+  for (const auto& [mode, factor] :
+       {std::pair{GL_LINEAR, 0.4 / 0.8}, {GL_EXP, exp(-1.2)}, {GL_EXP2, exp(-1.44)}}) {
+    glFogi(GL_FOG_MODE, mode);
+    for (int variant = 0; variant < 4; ++variant) {
+      glHint(GL_FOG_HINT, variant & 1 ? GL_NICEST : GL_FASTEST);
+      glShadeModel(variant & 2 ? GL_FLAT : GL_SMOOTH);
+      glClear(GL_COLOR_BUFFER_BIT);
+      for (int y = 0; y < 3; ++y) {
+        coverRow(kEveryPipeline[y], y, 3, 0.6);
+        EXPECT_NEAR(pixelValue(1, y), 100 + (1 - factor) * 40, 1)
+            << "mode " << mode << ", variant " << variant;
+      }
+    }
+  }
+}
+
 TEST_F(Fragments, PassTheAlphaAndStencilTestsAsTheirFunctionSays) {
   open({.stencil = 8}, 4, 3);
   for (const GLenum test : {GL_ALPHA_TEST, GL_STENCIL_TEST}) {
