@@ -40,8 +40,11 @@ GlColor weights(const GlContext* gc, const GlColor* source, const GlColor* dest)
 
 template <GLenum kFactor>
 GlColor term(const GlContext* gc, const GlColor* color, const GlColor* source, const GlColor* dest) {
-  if constexpr (kFactor == GL_ZERO) return uniform(0);
-  return *color * weights<kFactor>(gc, source, dest);
+  if constexpr (kFactor == GL_ZERO) {
+    return uniform(0);
+  } else {
+    return *color * weights<kFactor>(gc, source, dest);
+  }
 }
 
 GlColor saturated(const GlContext* gc, const GlColor& c) {

@@ -58,7 +58,10 @@ GlTextureEnvProc environmentFor(GLenum baseFormat) {
 GlTextureEnvProc environmentProc(GLenum mode, GLenum baseFormat) {
   switch (mode) {
     case GL_REPLACE: return environmentFor<GL_REPLACE>(baseFormat);
-    case GL_DECAL: return environmentFor<GL_DECAL>(baseFormat);
+    // Decal suits colour textures alone; no other is consistent under it.
+    case GL_DECAL:
+      return baseFormat == GL_RGB ? __glTextureEnvironment<GL_DECAL, GL_RGB>
+                                  : __glTextureEnvironment<GL_DECAL, GL_RGBA>;
     case GL_BLEND: return environmentFor<GL_BLEND>(baseFormat);
     default: return environmentFor<GL_MODULATE>(baseFormat);
   }
