@@ -116,6 +116,26 @@ TEST_F(Texels, TakeTheTransferAndPaletteEntriesDoNot) {
             (Bytes{255, 101, 0, 255}));
 }
 
+TEST_F(Texels, OfAPaletteComeFromEveryFormatAsTheyStand) {
+  info.scaleToFramebuffer = false;
+  const struct {
+    GLenum format;
+    Bytes pixel, entry;
+  } cases[] = {
+      {GL_RED, {0x40}, {0x40, 0, 0, 255}},
+      {GL_GREEN, {0x40}, {0, 0x40, 0, 255}},
+      {GL_BLUE, {0x40}, {0, 0, 0x40, 255}},
+      {GL_ALPHA, {0x40}, {0, 0, 0, 0x40}},
+      {GL_LUMINANCE, {0x40}, {0x40, 0x40, 0x40, 255}},
+      {GL_LUMINANCE_ALPHA, {0x40, 0x80}, {0x40, 0x40, 0x40, 0x80}},
+      {GL_BGRA_EXT, {3, 2, 1, 4}, {1, 2, 3, 4}},
+      {GL_ABGR_EXT, {4, 3, 2, 1}, {1, 2, 3, 4}},
+  };
+  for (const auto& [format, pixel, entry] : cases) {
+    EXPECT_EQ(convert(bytesOf(format), pixel, bytesOf(GL_RGBA), false), entry) << std::hex << format;
+  }
+}
+
 TEST_F(Texels, ComeFromIndicesThroughTheMapsInAnIndexContextToo) {
   const GlPixelMapEntry greens[] = {{.component = 0}, {.component = 0.2f}};
   gc->modes.rgbMode = false;
