@@ -97,6 +97,7 @@ TEST_F(Lists, CallListsDecodesEveryTypeFromTheBase) {
   EXPECT_EQ(call(GL_BYTE, 3, GuardedBuffer<GLbyte>{-2, 5, -2}), 200);
   EXPECT_EQ(call(GL_UNSIGNED_BYTE, 1, GuardedBuffer<GLubyte>{0xFE}), 10000);
   EXPECT_EQ(call(GL_SHORT, 2, GuardedBuffer<GLshort>{-2, 0x102}), 101);
+  EXPECT_EQ(call(GL_INT, 2, GuardedBuffer<GLint>{-2, 0xFE}), 10100);
   EXPECT_EQ(call(GL_UNSIGNED_INT, 1, GuardedBuffer<GLuint>{0x102}), 1);
   EXPECT_EQ(call(GL_FLOAT, 1, GuardedBuffer<GLfloat>{258.0f}), 1);
   EXPECT_EQ(call(GL_2_BYTES, 1, GuardedBuffer<GLubyte>{1, 2}), 1);
