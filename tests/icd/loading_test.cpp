@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "icd/icd_test.h"
+#include "icd/log.h"
 
 namespace {
 
@@ -117,6 +118,30 @@ TEST_F(IcdTest, MessagesGoToTheLogFileOrElseToTheDebugger) {
     EXPECT_EQ(file.str(), logged ? message : "");
     EXPECT_EQ(zelhost::takeDebugOutput(), logged ? "" : message);
   }
+}
+
+// The log has no file here, so every message goes to the debugger alone.
+TEST_F(IcdTest, MessagesWithNumbersSpellThemOutInFull) {
+  const struct {
+    void (*report)();
+    const char* line;
+  } kCases[] = {
+      {[] { __wglMessageArg("n", -2); }, "WGL Message:n: -2 (0xfffffffe)\n"},
+      {[] { __wglMessageArg2("ab", 1, 0xA0B0C0D0); }, "WGL Message:ab: 0x00000001 0xa0b0c0d0\n"},
+      {[] { __wglMessageArg3("abc", 1, 2, 3); }, "WGL Message:abc: 0x00000001 0x00000002 0x00000003\n"},
+      {[] { __wglMessageArg4("abcd", 0, 0, 0, ~0u); },
+       "WGL Message:abcd: 0x00000000 0x00000000 0x00000000 0xffffffff\n"},
+      {[] { __wglMessageFloat("f", -1.5f); }, "WGL Message:f: -1.500000 (bfc00000)\n"},
+      {[] { __wglError("e"); }, "OGL ERR:e\n"},
+  };
+  for (const auto& [report, line] : kCases) {
+    report();
+    EXPECT_EQ(zelhost::takeDebugOutput(), line);
+  }
+
+  // A text too long for one message is cut, never written past the end.
+  __wglMessageArg(std::string(300, 'x').c_str(), 7);
+  EXPECT_EQ(zelhost::takeDebugOutput(), "WGL Message:" + std::string(255 - 12, 'x'));
 }
 
 }  // namespace
