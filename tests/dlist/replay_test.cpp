@@ -97,6 +97,10 @@ const Script kScripts[] = {
        glTexGendv(GL_S, GL_OBJECT_PLANE, plane);
        glDepthRange(0.25, 0.75);
        glRecti(0, 0, 16, 16);
+       const GLfloat corners[] = {16, 16, 30, 30}, ambient[] = {0.5, 0, 1, 1};
+       glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+       glEnable(GL_LIGHTING);
+       glRectfv(corners, corners + 2);
      }},
     {"images, under the unpack modes of their own time",
      [] {
@@ -123,6 +127,15 @@ const Script kScripts[] = {
        glTexSubImage2D(GL_TEXTURE_2D, 0, 1, 0, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, cyan);
        ribbon<GL_TRIANGLE_STRIP, false, false, true>();
      }},
+    {"a one-dimensional texture image",
+     [] {
+       const GLubyte ramp[] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0}, white[] = {255, 255};
+       glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+       glTexImage1D(GL_TEXTURE_1D, 0, GL_RGB, 4, 0, GL_RGB, GL_UNSIGNED_BYTE, ramp);
+       glTexSubImage1D(GL_TEXTURE_1D, 0, 2, 1, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, white);
+       glEnable(GL_TEXTURE_1D);
+       ribbon<GL_TRIANGLE_STRIP, false, false, true>();
+     }},
     {"a paletted texture",
      [] {
        const GLubyte indexes[] = {0, 1}, palette[] = {255, 0, 0, 0, 255, 0}, blue[] = {0, 0, 255};
@@ -142,12 +155,19 @@ const Script kScripts[] = {
        glEnable(GL_MAP2_VERTEX_3);
        glMapGrid2d(2, 0, 1, 3, 0, 1);
        glEvalMesh2(GL_LINE, 0, 2, 0, 3);
-       // Three points spaced four doubles apart.
-       const GLdouble curve[] = {3, 28, 0, 99, 16, 6, 0, 99, 30, 28, 0};
-       glMap1d(GL_MAP1_VERTEX_3, 0, 1, 4, 3, curve);
+
+       // Strides wider than the points, which the list packs tight.
+       const GLfloat shades[] = {1, 0, 0, 1, 9, 0, 0, 1, 1, 9, 0, 1, 0, 1, 9, 0, 0, 1, 1, 9};
+       const GLdouble arc[] = {4, 28, 0, 9, 16, 36, 0, 9, 28, 28, 0, 9};
+       glMap2f(GL_MAP2_COLOR_4, 0, 1, 5, 2, 0, 1, 10, 2, shades);
+       glEnable(GL_MAP2_COLOR_4);
+       glEvalMesh2(GL_FILL, 0, 2, 0, 3);
+       glMap1d(GL_MAP1_VERTEX_3, 0, 1, 4, 3, arc);
+       glMap1f(GL_MAP1_COLOR_4, 0, 1, 5, 2, shades);
        glEnable(GL_MAP1_VERTEX_3);
-       glMapGrid1d(6, 0, 1);
-       glEvalMesh1(GL_LINE, 0, 6);
+       glEnable(GL_MAP1_COLOR_4);
+       glMapGrid1f(8, 0, 1);
+       glEvalMesh1(GL_LINE, 0, 8);
      }},
     {"texture priorities, a name without a texture among them",
      [] {
