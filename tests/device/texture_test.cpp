@@ -120,8 +120,9 @@ TEST_F(ChipTextureTest, IndicesBeyondThePaletteWrapAsInSoftware) {
 }
 
 TEST_F(ChipTextureTest, EveryFormatInEveryEnvironment) {
-  for (const GLenum format : {GL_ALPHA, GL_LUMINANCE, GL_LUMINANCE_ALPHA, GL_INTENSITY, GL_RGB, GL_RGBA,
-                              GL_RGB5, GL_RGBA4, GL_RGB5_A1, GL_INTENSITY4}) {
+  for (const GLenum format :
+       {GL_ALPHA, GL_LUMINANCE, GL_LUMINANCE_ALPHA, GL_INTENSITY, GL_RGB, GL_RGBA, GL_RGB5, GL_RGBA4,
+        GL_RGB5_A1, GL_ALPHA4, GL_LUMINANCE4, GL_LUMINANCE4_ALPHA4, GL_INTENSITY4}) {
     SCOPED_TRACE(testing::Message() << "format " << std::hex << format);
     const auto scene = [format] {
       glClearColor(0, 0.3f, 0.6f, 1);
