@@ -76,7 +76,8 @@ GlDlist* __glGenericDlistCompiler(GlContext* gc, GlDlistCompile* compile) {
   CheckedSize size = 0;
   GLint freePairs = 0;
   for (const GlDlistRecord* record = compile->first; record; record = record->next) {
-    size = size + (needsNop(record, size.value()) ? 2 : 1) * sizeof(GlExecuteProc) + record->size;
+    const CheckedSize procs = needsNop(record, size.value()) ? 2 : 1;
+    size = size + procs * sizeof(GlExecuteProc) + record->size;
     freePairs += record->freeProc != nullptr;
   }
   if (compile->first) size = size + sizeof(GlExecuteProc);
