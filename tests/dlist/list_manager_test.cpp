@@ -1,15 +1,10 @@
 // Defining, naming, calling and sharing lists, and what happens when memory runs out on the way.
 #include <climits>
 
+#include "support/drawing.h"
 #include "support/gl_test.h"
 
 namespace {
-
-GLint integer(GLenum name) {
-  GLint value = -1;
-  glGetIntegerv(name, &value);
-  return value;
-}
 
 // Lists count their runs by translating the model-view matrix.
 void defineStep(GLuint list, GLfloat step) {
