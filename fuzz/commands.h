@@ -13,6 +13,8 @@ enum class Command {
 };
 
 inline constexpr Command kFirstCommand = Command::NewList, kLastCommand = Command::AddSwapHintRectWIN;
+// From here to the last come all the commands but those on lists and the many forms of vertex and attribute.
+inline constexpr Command kFirstPlainCommand = Command::ClipPlane;
 
 // The first arguments may be given. False if the call was left out as too large or not to be had.
 // With ZELGL_FUZZ_TRACE set, each call is printed before it is made.

@@ -127,7 +127,7 @@ constexpr Step kSteps[] = {
     {1, command<DrawBuffer>},
     {1, command<Viewport>},
     {1, command<kFirstCommand, kLastCommand>},
-    {4, command<ClipPlane, kLastCommand>},  // All but lists and the many forms of vertex and attribute.
+    {4, command<kFirstPlainCommand, kLastCommand>},
 };
 // clang-format on
 

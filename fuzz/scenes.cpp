@@ -182,7 +182,7 @@ void generateCoordinates(Client& client) {
 void issueAnyCommands(Client& client) {
   const Expanded expanded(client);
   for (int i = 0; i < 6; ++i)
-    issueAny(client, client.input.oneIn(2) ? kFirstCommand : ClipPlane, kLastCommand);
+    issueAny(client, client.input.oneIn(2) ? kFirstCommand : kFirstPlainCommand, kLastCommand);
   issue(client, End);
 }
 
