@@ -63,20 +63,15 @@ void closeLater(Application& application, int mostSteps, Command closing,
   if (!input.oneIn(32)) issue(application.client, closing, given);
 }
 
+template <Command kOpening, int kMostSteps, Command kClosing>
+void stepsBetween(Application& application) {
+  issue(application.client, kOpening);
+  closeLater(application, kMostSteps, kClosing);
+}
+
 void stepsInList(Application& application) {
-  issue(application.client, NewList);
-  closeLater(application, 5, EndList);
+  stepsBetween<NewList, 5, EndList>(application);
   issue(application.client, CallList);
-}
-
-void stepsInSavedState(Application& application) {
-  issue(application.client, PushAttrib);
-  closeLater(application, 4, PopAttrib);
-}
-
-void stepsInPrimitive(Application& application) {
-  issue(application.client, Begin);
-  closeLater(application, 2, End);
 }
 
 void stepsInRenderMode(Application& application) {
@@ -117,8 +112,8 @@ constexpr Step kSteps[] = {
     {3, play<issueAnyCommands>},
     {5, actOnDesktop},
     {1, stepsInList},
-    {1, stepsInSavedState},
-    {1, stepsInPrimitive},
+    {1, stepsBetween<PushAttrib, 4, PopAttrib>},
+    {1, stepsBetween<Begin, 2, End>},
     {1, stepsInRenderMode},
     {2, command<Enable>},
     {1, command<Disable>},
