@@ -51,9 +51,6 @@ class Input {
     return static_cast<T>(anyNumber<T>());
   }
 
-  // While it is off, no number is extreme and no choice is invalid.
-  void setWild(bool wild) { wild_ = wild; }
-
  private:
   template <class T>
   auto anyNumber() {
@@ -66,5 +63,5 @@ class Input {
 
   std::span<const uint8_t> bytes_;
   uint32_t state_ = 0;
-  bool wild_ = true;
+  bool wild_ = true;  // While it is off, no number is extreme and no choice is invalid.
 };
