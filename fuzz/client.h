@@ -42,9 +42,3 @@ struct Client {
   int lent_ = 0;
   std::vector<std::shared_ptr<void>> kept_;
 };
-
-// Zero for an unknown type.
-size_t typeBytes(GLenum type);
-
-// From the pointer to the last byte of the last pixel. Zero where the call must fail.
-uint64_t imageBytes(const StoreModes& modes, GLsizei width, GLsizei height, GLenum format, GLenum type);

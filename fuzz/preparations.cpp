@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "choices.h"
+#include "sizes.h"
 
 namespace {
 
