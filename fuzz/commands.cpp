@@ -35,8 +35,10 @@ double chooseNumber(Input& input, const Rule& rule, size_t index) {
   }
 }
 
+// A typed pointer's memory where no rule gave it. A longer array is spelt out by an expansion of the input,
+// so that a few bytes stand for all of it.
 template <class T>
-T* lendValues(Call& call) {
+T* lendElements(Call& call) {
   constexpr int kMostSpeltOut = 4;
   const int64_t count = std::max<int64_t>(call.count, 0);
   call.skipped |= uint64_t(count) * sizeof(T) > kLargestBuffer;
@@ -61,7 +63,7 @@ T argument(Call& call, size_t index) {
   } else if constexpr (std::is_void_v<Pointee>) {
     return call.memory.value_or(nullptr);
   } else {
-    return call.memory ? static_cast<T>(*call.memory) : lendValues<Pointee>(call);
+    return call.memory ? static_cast<T>(*call.memory) : lendElements<Pointee>(call);
   }
 }
 
