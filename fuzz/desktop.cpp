@@ -192,14 +192,14 @@ void Desktop::act() {
     case 15: wglCopyContext(handle, context, input_.word()); break;
     case 16:
     case 21: moveToCopy(context); break;
-    case 22:
-    case 23: planFailure(); break;
     case 17: input_.oneIn(2) ? close(target) : deleteContext(context); break;
     case 18: zelhost::limitVideoMemory(input_.below(64) << 8); break;
     case 19: SendMessageA(current, WM_PALETTECHANGED, 0, 0); break;
     case 20:
       if (input_.oneIn(4)) changeDisplayMode();
       break;
+    case 22:
+    case 23: planFailure(); break;
     default: SwapBuffers(wglGetCurrentDC());
   }
 
