@@ -127,14 +127,15 @@ void lendSurface(Call& call) { lendControlPoints(call, mapComponents(call[0], GL
 
 void lendMapAnswer(Call& call) {
   const int surfaceComponents = mapComponents(call[0], GL_MAP2_COLOR_4);
-  const int dimensions = surfaceComponents ? 2 : 1;
+  const int64_t dimensions = surfaceComponents ? 2 : 1;
   GLint orders[2] = {0, 1};
   glGetMapiv(call[0], GL_ORDER, orders);
   switch (call[1]) {
     case GL_ORDER: call.count = dimensions; break;
     case GL_DOMAIN: call.count = 2 * dimensions; break;
     default:
-      call.count = orders[0] * orders[1] * (surfaceComponents + mapComponents(call[0], GL_MAP1_COLOR_4));
+      call.count =
+          int64_t{orders[0]} * orders[1] * (surfaceComponents + mapComponents(call[0], GL_MAP1_COLOR_4));
   }
 }
 
