@@ -60,7 +60,7 @@ Surface* allocateSurface(const LiveObject* creator, const DDSURFACEDESC& request
   const size_t misalignment = caps & DDSCAPS_TEXTURE ? 0 : surfaceMisalignment;
   const size_t size = misalignment + shape.lPitch * shape.dwHeight;
   auto* memory =
-      caps & DDSCAPS_SYSTEMMEMORY ? static_cast<std::byte*>(std::malloc(size)) : allocateVideoMemory(size);
+      caps & DDSCAPS_SYSTEMMEMORY ? static_cast<std::byte*>(allocateBlock(size)) : allocateVideoMemory(size);
   return memory ? new Surface(creator, shape, memory, misalignment) : nullptr;
 }
 

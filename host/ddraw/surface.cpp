@@ -34,7 +34,7 @@ Surface::Surface(const LiveObject* creator, const DDSURFACEDESC& description, st
 
 Surface::~Surface() {
   if (has(DDSCAPS_SYSTEMMEMORY)) {
-    std::free(memory_);
+    freeBlock(memory_);
   } else if (!has(DDSCAPS_PRIMARYSURFACE)) {
     freeVideoMemory(memory_);
   }

@@ -50,10 +50,10 @@ ColorTable readColorTable(const BITMAPINFO* info, UINT usage) {
 bool allocateBits(Bitmap& bitmap, const BITMAPINFOHEADER& header) {
   const int64_t pitch = (int64_t{header.biWidth} * header.biBitCount + 31) / 32 * 4;
   const int64_t rows = std::abs(int64_t{header.biHeight});
-  void* bits = nullptr;
-  if (pitch > kLargestBitmap / rows || posix_memalign(&bits, kBitsAlignment, pitch * rows) != 0) return false;
+  if (pitch > kLargestBitmap / rows) return false;
+  void* bits = allocateBlock(pitch * rows, kBitsAlignment);
+  if (!bits) return false;
 
-  memset(bits, 0, pitch * rows);
   DIBSECTION& section = bitmap.section;
   section.dsBm = {
       0, header.biWidth, static_cast<LONG>(rows), static_cast<LONG>(pitch), 1, header.biBitCount, bits};

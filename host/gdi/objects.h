@@ -34,7 +34,7 @@ struct Palette : GdiObject {
 
 struct Bitmap : GdiObject {
   Bitmap() : GdiObject(OBJ_BITMAP, "bitmap") {}
-  ~Bitmap() override { std::free(section.dsBm.bmBits); }
+  ~Bitmap() override { freeBlock(section.dsBm.bmBits); }
 
   Canvas canvas() const;
 

@@ -133,6 +133,13 @@ void limitVideoMemory(size_t bytes);
 // New offscreen surfaces start this many bytes past a 16-byte boundary.
 void misalignSurfaces(size_t bytes);
 
+// Where new heap blocks, system-memory surfaces and DIB sections lie against an inaccessible page, so that
+// a store just outside one faults, even from generated code, which no sanitizer sees. Each then takes whole
+// pages of its own. With kAfter a block ends at the page, less what its alignment needs (up to 15 bytes
+// for a heap block).
+enum class GuardPages { kNone, kBefore, kAfter };
+void guardBlocks(GuardPages where);
+
 // Looking behind the API
 
 // The pixels of a screen rectangle, top row first, after the chip has run what was submitted.

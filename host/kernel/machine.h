@@ -49,6 +49,11 @@ class LedgerEntry {
   std::string_view kind_;
 };
 
+// Zeroed memory for the heap, system-memory surfaces and DIB sections, placed as guardBlocks() says.
+// `alignment` is a power of two, at most a page.
+void* allocateBlock(size_t bytes, size_t alignment = 16);
+void freeBlock(void* block);
+
 // Notes something that would have crashed or hung a real machine; it fails the running test.
 [[gnu::format(printf, 1, 2)]] void reportFault(const char* format, ...);
 

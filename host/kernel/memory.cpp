@@ -4,7 +4,9 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <unordered_map>
 
@@ -19,12 +21,36 @@ constexpr size_t kPageSize = 4096;
 constexpr size_t kLargestBlock = 512 << 20;  // No 32-bit Windows process can count on a larger gap.
 constexpr int kGarbage = 0xCD;
 
+struct Mapping {
+  void* start;
+  size_t bytes;
+};
+
 struct Memory {
   std::unordered_map<void*, size_t> heap;
   std::map<uintptr_t, std::vector<DWORD>> mappings;  // By start; the protection of each page.
+  GuardPages guard = GuardPages::kNone;
+  std::unordered_map<void*, Mapping> guarded;  // By block.
 };
 
 size_t pagesFor(size_t size) { return (size + kPageSize - 1) / kPageSize; }
+
+// Inaccessible pages on both sides, and the block against one of them.
+void* allocateGuarded(Memory& memory, size_t bytes, size_t alignment) {
+  const size_t usable = pagesFor(bytes) * kPageSize;
+  const size_t length = usable + 2 * kPageSize;
+  void* start = mmap(nullptr, length, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (start == MAP_FAILED) return nullptr;
+  std::byte* first = static_cast<std::byte*>(start) + kPageSize;
+  if (usable != 0 && mprotect(first, usable, PROT_READ | PROT_WRITE) != 0) {
+    munmap(start, length);
+    return nullptr;
+  }
+  const size_t slack = memory.guard == GuardPages::kAfter ? (usable - bytes) & ~(alignment - 1) : 0;
+  std::byte* block = first + slack;
+  memory.guarded[block] = {start, length};
+  return block;
+}
 
 std::optional<int> nativeProtection(DWORD protection) {
   switch (protection) {
@@ -40,19 +66,43 @@ std::optional<int> nativeProtection(DWORD protection) {
 
 }  // namespace
 
+void* zelhost::allocateBlock(size_t bytes, size_t alignment) {
+  const MachineLock lock;
+  Memory& memory = theOne<Memory>();
+  if (memory.guard != GuardPages::kNone) return allocateGuarded(memory, bytes, alignment);
+  void* block = nullptr;
+  if (posix_memalign(&block, alignment, std::max<size_t>(bytes, 1)) != 0) return nullptr;
+  return std::memset(block, 0, bytes);
+}
+
+void zelhost::freeBlock(void* block) {
+  const MachineLock lock;
+  const auto entry = theOne<Memory>().guarded.extract(block);
+  if (!entry) return std::free(block);
+  munmap(entry.mapped().start, entry.mapped().bytes);
+}
+
+void zelhost::guardBlocks(GuardPages where) {
+  const MachineLock lock;
+  theOne<Memory>().guard = where;
+}
+
+void zelhost::resetGuardPages() { guardBlocks(GuardPages::kNone); }
+
 void zelhost::discardMemory() {
   Memory& memory = theOne<Memory>();
-  for (const auto& [block, size] : memory.heap) std::free(block);
+  for (const auto& [block, size] : memory.heap) freeBlock(block);
   for (const auto& [start, pages] : memory.mappings)
     munmap(reinterpret_cast<void*>(start), pages.size() * kPageSize);
-  memory = {};
+  memory.heap.clear();
+  memory.mappings.clear();
 }
 
 HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T size) {
   if (flags & ~GMEM_ZEROINIT) return failWith<HGLOBAL>(ERROR_INVALID_PARAMETER);
   const MachineLock lock;
   const bool refused = plannedToFail(Call::kGlobalAlloc) || size > kLargestBlock;
-  void* block = refused ? nullptr : std::calloc(1, size);
+  void* block = refused ? nullptr : allocateBlock(size);
   if (!block) return failWith<HGLOBAL>(ERROR_NOT_ENOUGH_MEMORY);
 
   if (!(flags & GMEM_ZEROINIT)) memset(block, kGarbage, size);
@@ -73,7 +123,7 @@ HGLOBAL WINAPI GlobalFree(HGLOBAL block) {
   }
   recordInLedger("heap block", -1);
   recordInLedger("heap byte", -static_cast<long>(entry.mapped()));
-  std::free(block);
+  freeBlock(block);
   return nullptr;
 }
 

@@ -53,6 +53,7 @@ void resetControls() {
   forgetPlannedFailures();
   resetVideoMemoryLimit();
   resetSurfaceAlignment();
+  resetGuardPages();
   takeDebugOutput();
   chip::resetControls();
 }

@@ -7,6 +7,7 @@ namespace zelhost {
 void forgetPlannedFailures();
 void resetVideoMemoryLimit();
 void resetSurfaceAlignment();
+void resetGuardPages();
 
 void discardDirectDrawObjects();
 void discardWindows();

@@ -198,28 +198,36 @@ std::pair<uint16_t, uint16_t> x87State() {
   return {environment[0], environment[4]};
 }
 
-TEST_F(FastTriangles, SurviveSliversAndNonsenseAndLeaveTheX87AsItWas) {
+// Strips of slivers, of corners on and just past the window's edges, and of nonsense, in every state and
+// through viewports that lie inside the window, around it and far off.
+void drawNonsense(std::minstd_rand& random) {
   constexpr float kInfinity = std::numeric_limits<float>::infinity();
-  constexpr float kValues[] = {0, 0.49, 0.51, 0.57, kHeight, kWidth, -1e-3, 3000, -1e30, kInfinity, NAN};
+  constexpr float kValues[] = {0,     0.49, 0.51,  0.57,  kHeight,   kWidth,     -0.43, kWidth + 0.43,
+                               -1e-3, 3000, -1e30, 2e-30, kInfinity, -kInfinity, NAN};
   constexpr int kViewports[][4] = {
-      {0, 0, kWidth, kHeight}, {-2040, -2040, 2048, 2048}, {0, 0, 2046, 2046}, {30000, -30000, 9, 9}};
+      {0, 0, kWidth, kHeight}, {-2040, -2040, 2048, 2048},        {0, 0, 2046, 2046},
+      {30000, -30000, 9, 9},   {-3, -2, kWidth + 6, kHeight + 4}, {1, 1, kWidth - 2, kHeight - 2}};
+  const auto any = [&] { return kValues[random() % (random() % 4 ? 8 : std::size(kValues))]; };
+  for (const auto& [x, y, width, height] : kViewports) {
+    glViewport(x, y, width, height);
+    for (const auto& state : kStates) {
+      glPushAttrib(GL_ALL_ATTRIB_BITS);
+      glEnable(GL_DEPTH_TEST);
+      state.setUp();
+      glBegin(GL_TRIANGLE_STRIP);
+      for (int i = 0; i < 8; ++i) glColor3f(1, any(), any()), glVertex3f(any(), any(), any() / kWidth);
+      glEnd();
+      glPopAttrib();
+    }
+  }
+}
+
+TEST_F(FastTriangles, SurviveSliversAndNonsenseAndLeaveTheX87AsItWas) {
   std::minstd_rand random;
-  const auto any = [&] { return kValues[random() % (random() % 4 ? 7 : std::size(kValues))]; };
   for (const char* road : kRoads) {
     take(road, {.depth = 16, .stencil = 8});
     const auto before = x87State();
-    for (const auto& [x, y, width, height] : kViewports) {
-      glViewport(x, y, width, height);
-      for (const auto& state : kStates) {
-        glPushAttrib(GL_ALL_ATTRIB_BITS);
-        glEnable(GL_DEPTH_TEST);
-        state.setUp();
-        glBegin(GL_TRIANGLE_STRIP);
-        for (int i = 0; i < 8; ++i) glColor3f(1, any(), any()), glVertex3f(any(), any(), any() / kWidth);
-        glEnd();
-        glPopAttrib();
-      }
-    }
+    drawNonsense(random);
     EXPECT_EQ(x87State(), before) << road;
 
     glFinish();
@@ -229,6 +237,34 @@ TEST_F(FastTriangles, SurviveSliversAndNonsenseAndLeaveTheX87AsItWas) {
     EXPECT_IMAGE(Image(around).fill(8, 8, kWidth, kHeight, desktop),
                  Image(around.width(), around.height(), desktop))
         << road;
+  }
+}
+
+// No sanitizer sees generated code, so its buffers lie against inaccessible pages here, where the first
+// store outside one stops the test. Without video memory, back and depth buffers come from the heap too.
+TEST_F(FastTriangles, StoreNothingOutsideTheirBuffers) {
+  std::minstd_rand random;
+  for (int screenDepth : {16, 32}) {
+    for (zelhost::GuardPages side : {zelhost::GuardPages::kBefore, zelhost::GuardPages::kAfter}) {
+      for (const char* road : kRoads) {
+        restart({.screenDepth = screenDepth, .environment = {{road, "1"}}});
+        zelhost::guardBlocks(side);
+        zelhost::limitVideoMemory(0);
+        SCOPED_TRACE(testing::Message() << road << ", " << screenDepth << " bits");
+        for (int depth : {16, 32}) {
+          open({.doubleBuffer = true, .depth = depth, .stencil = 8}, kWidth, kHeight);
+          for (GLenum buffer : {GL_BACK, GL_FRONT}) {
+            glDrawBuffer(buffer);
+            drawNonsense(random);
+          }
+          for (bool topDown : {false, true}) {
+            addBitmap({.depth = depth, .stencil = 8}, kWidth, kHeight, screenDepth, topDown);
+            drawNonsense(random);
+          }
+        }
+        EXPECT_NO_GL_ERROR();
+      }
+    }
   }
 }
 
