@@ -1,5 +1,7 @@
 // Every family of kernels, on every framebuffer format, against the generic rasterizer.
+#include <cmath>
 #include <functional>
+#include <random>
 
 #include "support/gl_test.h"
 
@@ -225,4 +227,203 @@ TEST_F(Kernels, CorrectForPerspective) {
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
   };
   expectLikeGeneric({{"perspective", setUp}}, 32, 10, 1.5);
+}
+
+// A whole window of one texture coordinate, through the affine and the perspective fetch.
+class TextureRules : public GlTest {
+ protected:
+  void expectEverywhere(const std::function<void()>& setUp, const GLfloat (&coordinate)[4], Color expected,
+                        const std::string& name) {
+    for (const char* road : {"__GL_NO_SWITCH", "__GL_GENERIC_SETUP"}) {
+      boot({.environment = {{road, "1"}}});
+      open({}, kWidth, kHeight);
+      setUp();
+      glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+      for (GLenum hint : {GL_FASTEST, GL_NICEST}) {
+        glHint(GL_PERSPECTIVE_CORRECTION_HINT, hint);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBegin(GL_TRIANGLE_STRIP);
+        for (int i = 0; i < 4; ++i) glTexCoord4fv(coordinate), glVertex2i(i % 2 * kWidth, i / 2 * kHeight);
+        glEnd();
+        EXPECT_EQ(image().count(expected), kWidth * kHeight) << name << ", " << road << ", hint " << hint;
+      }
+    }
+  }
+};
+
+// Texels of these colours, from the left, in each row; the rest of a row is red. The border is yellow.
+void loadRow(GLenum target, int width, int height, std::initializer_list<Color> colors) {
+  std::vector<Color> texels(width * height, kRed);
+  for (int row = 0; row < height; ++row) std::ranges::copy(colors, texels.begin() + row * width);
+  std::vector<GLubyte> bytes;
+  for (const Color& c : texels) bytes.insert(bytes.end(), {GLubyte(c.r), GLubyte(c.g), GLubyte(c.b)});
+  const GLfloat border[] = {1, 1, 0, 1};
+  glTexParameterfv(target, GL_TEXTURE_BORDER_COLOR, border);
+  if (target == GL_TEXTURE_1D) {
+    glTexImage1D(target, 0, GL_RGB8, width, 0, GL_RGB, GL_UNSIGNED_BYTE, bytes.data());
+  } else {
+    glTexImage2D(target, 0, GL_RGB8, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, bytes.data());
+  }
+  glEnable(target);
+}
+
+void filterAndWrap(GLenum target, GLenum filter, GLenum wrapS, GLenum wrapT) {
+  glTexParameteri(target, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(target, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(target, GL_TEXTURE_WRAP_S, wrapS);
+  glTexParameteri(target, GL_TEXTURE_WRAP_T, wrapT);
+}
+
+TEST_F(TextureRules, SampleWhereTheCoordinatesPoint) {
+  const auto last = [](GLenum wrap) {
+    return [wrap] {
+      std::vector<Color> row(255, kRed);
+      row.push_back(kBlue);
+      std::vector<Color> texels;
+      for (int i = 0; i < 2; ++i) texels.insert(texels.end(), row.begin(), row.end());
+      std::vector<GLubyte> bytes;
+      for (const Color& c : texels) bytes.insert(bytes.end(), {GLubyte(c.r), GLubyte(c.g), GLubyte(c.b)});
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, 256, 2, 0, GL_RGB, GL_UNSIGNED_BYTE, bytes.data());
+      glEnable(GL_TEXTURE_2D);
+      filterAndWrap(GL_TEXTURE_2D, GL_NEAREST, wrap, wrap);
+    };
+  };
+  const struct {
+    const char* name;
+    std::function<void()> setUp;
+    GLfloat coordinate[4];
+    Color expected;
+  } cases[] = {
+      {"a one-dimensional texture has one row, and no border below it",
+       [] {
+         loadRow(GL_TEXTURE_1D, 4, 1, {kRed, kGreen, kBlue, kWhite});
+         filterAndWrap(GL_TEXTURE_1D, GL_LINEAR, GL_REPEAT, GL_CLAMP);
+       },
+       {0.375, 0, 0, 1},
+       kGreen},
+      {"clamping to the edge blends in no border",
+       [] {
+         loadRow(GL_TEXTURE_2D, 4, 4, {kWhite});
+         filterAndWrap(GL_TEXTURE_2D, GL_LINEAR, GL_CLAMP_TO_EDGE_EXT, GL_CLAMP_TO_EDGE_EXT);
+       },
+       {0, 0, 0, 1},
+       kWhite},
+      {"a far coordinate clamps to the last column", last(GL_CLAMP), {128, 0.25, 0, 1}, kBlue},
+      {"a far coordinate clamps to the edge's column", last(GL_CLAMP_TO_EDGE_EXT), {128, 0.25, 0, 1}, kBlue},
+      {"q divides s and t",
+       [] {
+         loadRow(GL_TEXTURE_2D, 4, 1, {kRed, kGreen, kBlue, kWhite});
+         filterAndWrap(GL_TEXTURE_2D, GL_NEAREST, GL_REPEAT, GL_REPEAT);
+       },
+       {1.25, 0.5, 0, 2},
+       kBlue},
+  };
+  for (const auto& c : cases) expectEverywhere(c.setUp, c.coordinate, c.expected, c.name);
+}
+
+// The set-ups cannot promise that a value stays between its vertices' values, since they snap the vertices
+// and round. Where a transparent edge passes just by a pixel centre, alpha must not wrap from just below 0 to
+// 1, nor a full red spill into green.
+TEST_F(Kernels, KeepInterpolatedColoursWithinTheirVerticesRange) {
+  // Alpha is 0 at the first two corners, where red is full, and 0.05 at the third.
+  constexpr GLfloat kTriangles[][3][2] = {{{0.1875, 2.8125}, {6.5, 0.4375}, {24.375, 2.4375}},
+                                          {{35.875, 2.4375}, {39.8125, 2.4375}, {33.5, 5.1875}},
+                                          {{27.5, 5.4375}, {34.9375, 3.375}, {23.125, 5.6875}},
+                                          {{7.5, 1.4375}, {34.625, 0.5625}, {20.25, 5.25}}};
+  for (const char* road : {"__GL_NO_SWITCH", "__GL_DISABLE_OG", "__GL_GENERIC_SETUP"}) {
+    for (bool blended : {false, true}) {
+      boot({.screenDepth = 16, .environment = {{road, "1"}}});
+      open({}, kWidth, kHeight);
+      if (blended) blend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      for (const auto& corners : kTriangles) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBegin(GL_TRIANGLES);
+        for (int i = 0; i < 3; ++i)
+          glColor4f(i < 2 ? 1 : 0.97, 0, 0, i < 2 ? 0 : 0.05), glVertex2fv(corners[i]);
+        glEnd();
+        // Blending takes at most 0.05 of red: 2 of 31 after rounding.
+        const Image drawn = image();
+        for (int p = 0; p < kWidth * kHeight; ++p) {
+          const Color c = drawn.at(p % kWidth, p / kWidth);
+          EXPECT_TRUE(c.g == 0 && c.b == 0 && c.r <= (blended ? 17 : 255))
+              << c << " at " << p % kWidth << ", " << p / kWidth << ", " << road;
+        }
+      }
+    }
+  }
+}
+
+// Indices are whole numbers here, so dithering leaves them as they are.
+TEST_F(Kernels, StoreColourIndicesByTheGlRules) {
+  const auto logicOp = [](GLenum op) {
+    return [op] {
+      glEnable(GL_INDEX_LOGIC_OP);
+      glLogicOp(op);
+    };
+  };
+  const struct {
+    const char* name;
+    std::function<void()> setUp;
+    GLint cleared, drawn, expected;
+  } cases[] = {
+      {"copy", [] {}, 0x0F, 0x5A, 0x5A},
+      {"an index keeps its low byte", [] {}, 0x0F, 300, 44},
+      {"xor", logicOp(GL_XOR), 0x0F, 0x5A, 0x55},
+      {"and reverse", logicOp(GL_AND_REVERSE), 0x0F, 0x5A, 0x50},
+      {"invert", logicOp(GL_INVERT), 0x0F, 0x5A, 0xF0},
+      {"a write mask", [] { glIndexMask(0x0F); }, 0xF0, 0x5A, 0xFA},
+      {"xor under a write mask", [=] { logicOp(GL_XOR)(), glIndexMask(0x3C); }, 0xF0, 0x5A, 0xE8},
+  };
+  for (const char* road : {"__GL_NO_SWITCH", "__GL_DISABLE_OG", "__GL_GENERIC_STORE"}) {
+    boot({.screenDepth = 8, .environment = {{road, "1"}}});
+    open({.colorIndex = true}, kWidth, kHeight);
+    for (const auto& c : cases) {
+      for (bool dither : {false, true}) {
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glClearIndex(c.cleared);
+        glClear(GL_COLOR_BUFFER_BIT);
+        if (dither) glEnable(GL_DITHER);
+        c.setUp();
+        glIndexi(c.drawn);
+        glBegin(GL_TRIANGLE_STRIP);
+        for (int i = 0; i < 4; ++i) glVertex2f(i % 2 * kWidth, i / 2 * kHeight - kHair);
+        glEnd();
+        glPopAttrib();
+        int right = 0;
+        for (int p = 0; p < kWidth * kHeight; ++p)
+          right += pixelValue(p % kWidth, p / kWidth) == uint32_t(c.expected);
+        EXPECT_EQ(right, kWidth * kHeight) << c.name << ", " << road << (dither ? ", dithered" : "");
+      }
+    }
+  }
+}
+
+// Fog by the distance from the eye, which needs more range than 16.16 has, and no bias.
+TEST_F(Kernels, FogByTheEyeDistance) {
+  const struct {
+    GLfloat distance, start, end;
+  } cases[] = {{1, 0, 2}, {3, 2, 6}, {40000, 0, 80000}, {50000, 20000, 60000}};
+  for (GLenum hint : {GL_NICEST, GL_FASTEST}) {
+    open({}, kWidth, kHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, kWidth, 0, kHeight, 0, 100000);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_FOG);
+    glHint(GL_FOG_HINT, hint);
+    glFogi(GL_FOG_MODE, GL_LINEAR);
+    for (const auto& c : cases) {
+      glFogf(GL_FOG_START, c.start);
+      glFogf(GL_FOG_END, c.end);
+      glClear(GL_COLOR_BUFFER_BIT);
+      glColor3f(1, 1, 1);
+      glBegin(GL_TRIANGLE_STRIP);
+      for (int i = 0; i < 4; ++i) glVertex3f(i % 2 * kWidth, i / 2 * kHeight - kHair, -c.distance);
+      glEnd();
+      const int grey = std::lround(255 * (c.end - c.distance) / (c.end - c.start));
+      EXPECT_EQ(image().count({grey, grey, grey}, 2), kWidth * kHeight)
+          << "at " << c.distance << " under hint " << hint;
+    }
+  }
 }
