@@ -9,6 +9,9 @@ inline constexpr int kCoordinateFractionBits = 11;
 inline constexpr uint32_t kHalfPixelBits = 1 << (kCoordinateFractionBits - 1);
 inline constexpr uint32_t kBelowSixteenth = (1 << (kCoordinateFractionBits - 4)) - 1;
 
+// A 16-bit depth is the top half of a 32-bit one.
+inline bool hasShortDepth(const GlContext* gc) { return gc->modes.depthBits <= 16; }
+
 struct GlFRInterpolants {
   explicit GlFRInterpolants(const GlContext* gc)
       : stencil(gc->inMode(kModeStencilTest)),

@@ -200,7 +200,8 @@ class PortableTriangle {
     const GlPolygonState& state = gc_->state.polygon;
     const double offset = std::max(std::fabs(plane.dx), std::fabs(plane.dy)) * state.offsetFactor +
                           double{state.offsetUnits} * gc_->depthBuffer.minResolvableDifference;
-    span_.offsetBias = floorToInt(offset + 0.5);
+    // In the depth test's units, which are 2 for a 16-bit buffer.
+    span_.offsetBias = floorToInt(offset / (hasShortDepth(gc_) ? 2 : 1) + 0.5);
   }
 
   // For a flat triangle, the triangle procedure has pointed all three vertices at its colour.

@@ -268,4 +268,87 @@ TEST_F(FastTriangles, StoreNothingOutsideTheirBuffers) {
   }
 }
 
+// A span loop that steps no depth must not serve a state that tests one, though their mode flags agree.
+TEST_F(FastTriangles, TestEachPixelsOwnDepthAfterAnAlwaysPassThatWroteNone) {
+  for (const char* road : kRoads) {
+    take(road, {.depth = 32});
+    scissor(1, 0, kWidth - 2, kHeight);  // Spans go through the chain.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_FALSE);
+    drawSheet(0.5, 0.5, 0);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glClearDepth(0.5);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glColor3f(1, 1, 1);
+    glBegin(GL_TRIANGLE_STRIP);
+    for (int i = 0; i < 4; ++i) glVertex3f(i % 2 * kWidth, i / 2 * kHeight - kHair, i % 2);
+    glEnd();
+    // z passes 0.5 halfway across.
+    Image expected(kWidth, kHeight);
+    expected.fill(1, 0, kWidth / 2 - 1, kHeight, kWhite);
+    EXPECT_IMAGE(image(), expected, 0, kHeight) << road;
+  }
+}
+
+// Offset depths saturate at the ends of the range, however steep the triangle and whatever the buffer's
+// width.
+TEST_F(FastTriangles, LimitOffsetDepthsToTheDepthRange) {
+  constexpr double kSlope = 0.1 / kWidth, kMiddle = 0.25 + kSlope * (kWidth / 2 + 0.5);
+  const struct {
+    GLfloat factor, units;
+    double expected;
+  } cases[] = {{1e6, 0, 1}, {-1e6, 0, 0}, {0, 1e9, 1}, {0, -1e9, 0}, {4, 0, kMiddle + 4 * kSlope}};
+  for (const char* road : kRoads) {
+    for (int bits : {16, 32}) {
+      take(road, {.depth = bits});
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_ALWAYS);
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      for (const auto& c : cases) {
+        glPolygonOffset(c.factor, c.units);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        drawSheet(0.25, 0.25 + kSlope * kWidth, 0);
+        EXPECT_NEAR(depthAt(kWidth / 2, 2), c.expected, 1e-4)
+            << road << ", " << bits << " bits, offset " << c.factor << ", " << c.units;
+      }
+    }
+  }
+}
+
+// A flat colour that the buffer holds exactly is stored exactly, with or without an offset.
+TEST_F(FastTriangles, StoreAFlatColourExactly) {
+  const struct {
+    int screenDepth, bits[3], shifts[3];
+  } screens[] = {{8, {3, 3, 2}, {5, 2, 0}},
+                 {15, {5, 5, 5}, {10, 5, 0}},
+                 {16, {5, 6, 5}, {11, 5, 0}},
+                 {32, {8, 8, 8}, {16, 8, 0}}};
+  for (const auto& screen : screens) {
+    for (const char* road : kRoads) {
+      take(road, {.depth = 16}, screen.screenDepth);
+      glShadeModel(GL_FLAT);
+      uint32_t expected = 0;
+      GLfloat color[3];
+      for (int i = 0; i < 3; ++i) {
+        const int maximum = (1 << screen.bits[i]) - 1, level = maximum * (i + 1) / 4;
+        color[i] = GLfloat(level) / maximum;
+        expected |= level << screen.shifts[i];
+      }
+      for (bool offset : {false, true}) {
+        if (offset) glEnable(GL_POLYGON_OFFSET_FILL), glPolygonOffset(1, 1);
+        glEnable(GL_DEPTH_TEST);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glColor3fv(color);
+        glRecti(0, 0, kWidth, kHeight);
+        int right = 0;
+        for (int p = 0; p < kWidth * kHeight; ++p) right += pixelValue(p % kWidth, p / kWidth) == expected;
+        EXPECT_EQ(right, kWidth * kHeight)
+            << road << ", " << screen.screenDepth << " bits" << (offset ? ", offset" : "");
+      }
+    }
+  }
+}
+
 }  // namespace

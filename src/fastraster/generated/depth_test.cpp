@@ -65,19 +65,34 @@ class DepthSpanletGenerator : Emitter {
     for (Operand saved : {ebp, ebx, edi, esi}) pop(saved);
   }
 
-  // Adds the signed bias to the unsigned eax, limiting the sum to the buffer's range.
+  // Adds the signed bias to the unsigned eax, limiting the sum to the buffer's range. A 16-bit buffer's
+  // depths fill all 32 bits, and its bias is in units of 2, so that it can reach from one end to the other.
   void addOffset() {
     constexpr uint32_t kHalfRange = 0x80000000;
     const Operand bias = mem(edx, SPAN_FIELD(offsetBias));
     Label fits(Label::kNear), inRange(Label::kNear);
-    xor_(eax, kHalfRange);
-    add(eax, bias);
-    jno(fits);
-    mov(eax, bias);
-    sar(eax, 31);
-    xor_(eax, INT32_MAX);
-    bind(fits);
-    xor_(eax, kHalfRange);
+    if (hasShortDepth(gc)) {
+      Label above(Label::kNear);
+      shr(eax, 1);
+      add(eax, bias);
+      jno(fits);
+      mov(eax, INT32_MAX);  // The sum of a positive half and a bias can overflow only upwards.
+      bind(fits);
+      test(eax, eax);
+      jns(above);
+      xor_(eax, eax);
+      bind(above);
+      add(eax, eax);
+    } else {
+      xor_(eax, kHalfRange);
+      add(eax, bias);
+      jno(fits);
+      mov(eax, bias);
+      sar(eax, 31);
+      xor_(eax, INT32_MAX);
+      bind(fits);
+      xor_(eax, kHalfRange);
+    }
     cmp(eax, gc->depthBuffer.maximum);
     jbe(inRange);
     mov(eax, gc->depthBuffer.maximum);

@@ -31,8 +31,6 @@ void emitDepthLimit(x86::Emitter& out, const GlContext* gc, x86::Operand z);
 void emitDepthTest(x86::Emitter& out, const GlContext* gc, x86::Operand z, x86::Operand stored,
                    x86::Label& failed);
 
-inline bool hasShortDepth(const GlContext* gc) { return gc->modes.depthBits <= 16; }
-
 class SpanEmitter : public x86::Emitter {
  protected:
   using Operand = x86::Operand;
