@@ -108,6 +108,14 @@ HRESULT probeSurface(GlDrawableBuffer* buffer, GlDrawablePrivate* view, int alig
   return DD_OK;
 }
 
+// Surfaces are sized in screen pixels, by the element size that the front buffer last met. After a change
+// of display mode that the front buffer has not yet seen, that is the old mode's, and a surface of the new
+// one may come out too narrow for the buffer's rows.
+HRESULT checkRows(const GlDrawableBuffer* buffer, int elements) {
+  const int64_t rowEnd = int64_t{stateOf(buffer)->alignOffset} + int64_t{elements} * buffer->elementSize;
+  return rowEnd <= buffer->pitch ? DD_OK : DDERR_INVALIDPIXELFORMAT;
+}
+
 // A surface that turns out misaligned is made again, wide enough to be entered further in.
 HRESULT AllocateDepthSurface(int width, int height, GlDrawableBuffer* buffer, GlDrawablePrivate* view,
                              GLuint bufferBit) {
@@ -215,6 +223,7 @@ GlBufferUpdate Update(GlDrawableBuffer* buffer, GLint, GLint, GLint width, GLint
   const int pixels = std::max(elements, screenPixelsFor(view, elements * buffer->elementSize));
   HRESULT result = createSurface(buffer, view, pixels, height, bufferBit);
   if (SUCCEEDED(result)) result = probeSurface(buffer, view, 1, {"DDraw: Lock", "DDraw: Unlock"});
+  if (SUCCEEDED(result)) result = checkRows(buffer, elements);
   chooseFill(buffer, view);
   return finishUpdate(buffer, view, elements, height, bufferBit, result, "DDraw: Update: UpdateFallback");
 }
@@ -222,7 +231,8 @@ GlBufferUpdate Update(GlDrawableBuffer* buffer, GLint, GLint, GLint width, GLint
 GlBufferUpdate UpdateDepth(GlDrawableBuffer* buffer, GLint, GLint, GLint width, GLint height,
                            GlDrawablePrivate* view, GLuint bufferBit) {
   const int elements = rowLength(view, width);
-  const HRESULT result = AllocateDepthSurface(elements, height, buffer, view, bufferBit);
+  HRESULT result = AllocateDepthSurface(elements, height, buffer, view, bufferBit);
+  if (SUCCEEDED(result)) result = checkRows(buffer, elements);
   chooseFill(buffer, view);
   return finishUpdate(buffer, view, elements, height, bufferBit, result,
                       "DDraw: UpdateDepth: UpdateFallback");
