@@ -17,6 +17,9 @@ struct GenState {
   static constexpr bool kAlphaTexture = kIndex >= kGenReplaceAlpha;
   static constexpr unsigned kEnvironment = kIndex & (kAlphaTexture ? kGenModulateAlpha : kGenEnvironmentBits);
   static constexpr bool kTextured = kEnvironment != 0;
+  // An intensity texture is blended only for the sake of alpha. To a colour generator that makes none, the
+  // texel is fetched and left unused; pixel generators never see this code.
+  static constexpr bool kTexelUnused = kEnvironment == kGenBlendIntensity && !(kIndex & kGenAlpha);
   static constexpr int kTexelBytes = Format::kIsIndex || kAlphaTexture ? 1
                                      : kIndex & kGenFourByteTexels     ? 4
                                                                        : 3;
@@ -60,7 +63,7 @@ class FragmentSource {
     const int fragment = Channel::byteOfFixed(Channel::limited(value(i), bias));
     if constexpr (State::kEnvironment == kGenDecal) return byteMix(fragment, texel(i), texel(kAlphaByte));
     if constexpr (State::kEnvironment == kGenModulate) return byteProduct(texel(i), fragment);
-    if constexpr (!State::kTextured || State::kAlphaTexture) return fragment;
+    if constexpr (!State::kTextured || State::kAlphaTexture || State::kTexelUnused) return fragment;
     return byteMix(fragment, env_[i], texel(i));
   }
 
