@@ -76,7 +76,7 @@ struct GlFRSpan {
   const uint32_t* ditherTable;
   const uint32_t* ditherPtr;  // The entry of the chunk's first pixel.
   GlFRInterp colorAddr2;      // In the front buffer, when both are drawn.
-  int32_t offsetBias;         // Polygon offset, in depth-buffer units.
+  int32_t offsetBias;         // Polygon offset, in depth-buffer units: of 2 for a 16-bit buffer.
   GlContext* gc;
   GlFRLodInterp eyeZ;  // In place of `fog`, under the hint GL_NICEST.
 };
