@@ -34,8 +34,9 @@ std::vector<uint32_t> wholeScreen() {
   return zelhost::readScreenValues({0, 0, mode.width, mode.height});
 }
 
-void configure(Input& input) {
+void configure(Input& input, zelhost::GuardPages guard) {
   zelhost::resetControls();
+  zelhost::guardBlocks(guard);
   for (const char* name : {"__GL_DISABLE_OG", "__GL_DISABLE_OG_VARRAY", "__GL_DISABLE_OG_VCACHE",
                            "__GL_GENERIC_SETUP", "__GL_GENERIC_STORE", "__GL_DISABLE_FASTPATH"}) {
     // The fast rasterizer reads its switches once for the process, so the first setting stands.
@@ -138,9 +139,9 @@ void step(Application& application) {
 
 }  // namespace
 
-std::vector<std::string> interpret(std::span<const uint8_t> bytes) {
+std::vector<std::string> interpret(std::span<const uint8_t> bytes, zelhost::GuardPages guard) {
   Input input(bytes);
-  configure(input);
+  configure(input, guard);
   zelhost::Ledger before = zelhost::ledger();
   const std::vector<uint32_t> screen = wholeScreen();
   const FpuState fpu = fpuState();

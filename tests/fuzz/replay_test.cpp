@@ -18,8 +18,12 @@ class FuzzTest : public GlTest, public testing::WithParamInterface<int> {
     allowLeaks();  // The interpreter looks for them, run by run.
   }
 
+  // Once as it comes, and once with each buffer against guard pages before and after it.
   static void run(const std::vector<uint8_t>& bytes, const std::string& name) {
-    for (const std::string& fault : interpret(bytes)) ADD_FAILURE() << name << ": " << fault;
+    for (zelhost::GuardPages guard :
+         {zelhost::GuardPages::kNone, zelhost::GuardPages::kBefore, zelhost::GuardPages::kAfter}) {
+      for (const std::string& fault : interpret(bytes, guard)) ADD_FAILURE() << name << ": " << fault;
+    }
   }
 };
 
