@@ -229,6 +229,38 @@ TEST_F(Kernels, CorrectForPerspective) {
   expectLikeGeneric({{"perspective", setUp}}, 32, 10, 1.5);
 }
 
+TEST_F(Kernels, SampleOneDimensionalTextures) {
+  std::vector<Case> cases;
+  for (GLenum filter : {GL_NEAREST, GL_LINEAR, GL_LINEAR_MIPMAP_LINEAR}) {
+    for (GLenum wrap : {GL_REPEAT, GL_CLAMP}) {
+      for (GLenum mode : {GL_REPLACE, GL_MODULATE}) {
+        const auto setUp = [=] {
+          for (int level = 0, size = 16; size > 0; ++level, size /= 2) {
+            std::vector<GLfloat> texels;
+            for (int i = 0; i < size; ++i)
+              texels.insert(texels.end(), {(i + 0.5f) / size, 0.3f, level / 4.0f});
+            glTexImage1D(GL_TEXTURE_1D, level, GL_RGB8, size, 0, GL_RGB, GL_FLOAT, texels.data());
+          }
+          glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, filter);
+          glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER,
+                          filter == GL_NEAREST ? GL_NEAREST : GL_LINEAR);
+          glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_WRAP_S, wrap);
+          glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+          glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, mode);
+          glEnable(GL_TEXTURE_1D);
+          glMatrixMode(GL_TEXTURE);  // The generic nearest filter truncates, so stay above 0.
+          glLoadIdentity();
+          glTranslatef(0.125, 0, 0);
+        };
+        cases.push_back(
+            {std::to_string(filter) + ", " + std::to_string(wrap) + ", " + std::to_string(mode), setUp});
+      }
+    }
+  }
+  expectLikeGeneric(cases, 32, 3);
+  expectLikeGeneric(cases, 16, 3);
+}
+
 // A whole window of one texture coordinate, through the affine and the perspective fetch.
 class TextureRules : public GlTest {
  protected:
