@@ -41,8 +41,11 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* bytes, size_t size, size_t li
   return total;
 }
 
+// A third of the runs each put every buffer against guard pages before or after it, so that a store past a
+// buffer crashes, also from generated code. The choice follows the input, so that a finding repeats.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
-  const std::vector<std::string> faults = interpret({bytes, size});
+  const std::vector<std::string> faults =
+      interpret({bytes, size}, static_cast<zelhost::GuardPages>(size % 3));
   for (const std::string& fault : faults) std::fprintf(stderr, "fuzzer: %s\n", fault.c_str());
   if (!faults.empty()) std::abort();
   return 0;
