@@ -18,5 +18,12 @@ enum GlFRFBType : GLuint {
   kFBARGB8888 = 13,
 };
 
+// Bytes of one pixel, for the types that the fast rasterizer takes.
+constexpr int pixelBytesOf(GlFRFBType type) {
+  if (type == kFBColorIndex || type == kFBRGB332) return 1;
+  if (type == kFBRGB888) return 3;
+  return type == kFBXRGB8888 ? 4 : 2;
+}
+
 // Records the layout of the context's visual in a colour buffer's fbType.
 void __glFRPickFBType(GlContext* gc, GlColorBuffer* buffer);

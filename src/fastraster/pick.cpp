@@ -33,10 +33,15 @@ const Switches& checkEnvVars() {
   return switches;
 }
 
+// The kernels step by the visual's pixels and the set-ups by the buffer's elements. The front buffer's follow
+// the screen, which may be in another mode for a while; it is then discarded, but still walked.
 bool takesBuffers(const GlContext* gc) {
   const GlColorBuffer& color = *gc->buffers.draw;
   if (!__glStoreTab[color.fbType]) return false;
-  if (color.fbType == kFBColorIndex && color.drawableBuffer->elementSize != 1) return false;
+  const auto matches = [&](const GlColorBuffer& buffer) {
+    return buffer.drawableBuffer->elementSize == pixelBytesOf(color.fbType);
+  };
+  if (!matches(color) || (gc->buffers.drawBoth && !matches(gc->frontBuffer))) return false;
   return !gc->inMode(kModeDepthTest) || gc->modes.depthBits == 16 || gc->modes.depthBits == 32;
 }
 

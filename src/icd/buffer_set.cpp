@@ -12,8 +12,10 @@ namespace {
 // Window coordinates have 16 bits. With the limit, no size derived from one can overflow an int.
 constexpr int kMaxBufferExtent = 1 << 15;
 
-// Never read for its contents.
-alignas(16) uint32_t discardedRow[kMaxBufferExtent];
+// Never read for its contents. Drawing starts in the middle: while the screen is in another mode, the front
+// buffer's elements are the screen's, and spans that step by the visual's pixels run either way from their
+// start, by up to a row of 4-byte elements and a little.
+alignas(16) uint32_t discardedRow[2 * kMaxBufferExtent + 64];
 
 struct BufferSlot {
   GlDrawableBuffer GlDrawablePrivate::*buffer;
@@ -96,6 +98,6 @@ void setRows(GlDrawableBuffer* buffer, uintptr_t base, int pitch) {
 }
 
 void discardDrawing(GlDrawableBuffer* buffer) {
-  buffer->base = reinterpret_cast<uintptr_t>(discardedRow);
+  buffer->base = reinterpret_cast<uintptr_t>(discardedRow + kMaxBufferExtent);
   buffer->pitch = buffer->outerWidth = 0;
 }

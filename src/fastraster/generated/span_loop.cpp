@@ -16,12 +16,6 @@ enum SpanLoopKey : uint32_t {
   kStepsLod = 0x40000000,
 };
 
-constexpr int pixelSizeOf(GlFRFBType type) {
-  if (type == kFBColorIndex || type == kFBRGB332) return 1;
-  if (type == kFBRGB888) return 3;
-  return type == kFBXRGB8888 ? 4 : 2;
-}
-
 // The memory operand `index` words further on.
 constexpr Operand indexed(Operand memory, Operand index) {
   return mem(esp, index, sizeof(uint32_t), memory.value);
@@ -31,7 +25,7 @@ constexpr Operand indexed(Operand memory, Operand index) {
 
 SpanLoopGenerator::SpanLoopGenerator(GlContext* context, void* code, size_t capacity, bool spanletMode)
     : SpanEmitter(context, code, capacity, spanletMode, sizeof(Locals)),
-      pixelSize_(pixelSizeOf(context->buffers.draw->fbType)),
+      pixelSize_(pixelBytesOf(context->buffers.draw->fbType)),
       flat_(!spanletMode && !uses.smooth && !uses.depth && !context->inMode(kModeWriteMask)) {}
 
 // The edges' variables come first, where one-byte displacements reach them, and each step lies right before
