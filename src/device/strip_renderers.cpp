@@ -78,28 +78,28 @@ bool postTriangles(GlContext* gc, const VertexRun& run) {
   const GLuint needs = stripNeeds(gc);
   const uint32_t busDelta = device.busDelta;
   auto* lowest = reinterpret_cast<TriangleVertex*>(device.dmaBuffer.end);
-  GlVertex* const v = run.begin();
 
-  // One pass over the vertices. Bit 0 of `used` says whether the triangle that starts at vertex k has
-  // area, bits 1 and 2 the same of the two triangles before it; vertex k is written when any has.
-  uint32_t used = 0;
-  for (GLint k = 0; k < run.count; ++k) {
-    used = (used << 1 & 6) | (k + 2 < run.count && signedArea(v[k], v[k + 1], v[k + 2]) != 0);
+  // One pass over the vertices. Bit 0 of `used` says whether the triangle that starts at vertex p has
+  // area, bits 1 and 2 the same of the two triangles before it; vertex p is written when any has. An
+  // area is tested by its bits: it is nonzero or NaN unless all but the sign are clear.
+  uint32_t used = 0, swap = 0;
+  GlVertex* const end = run.end();
+  for (GlVertex* p = run.begin(); p != end; ++p, swap ^= sizeof(TriangleVertex)) {
+    used = (used << 1 & 6) | (p + 2 < end && (floatBits(signedArea(p[0], p[1], p[2])) & ~kFloatSignBit));
     if (!used) continue;
 
-    validateVertex(gc, &v[k], needs);
-    writePosition(--lowest, device, &v[k], v[k].window.z);
-    lowest->color = chipColorWord(v[k].colors[kFrontFace]);
+    validateVertex(gc, p, needs);
+    writePosition(--lowest, device, p, p->window.z);
+    lowest->color = chipColorWord(p->colors[kFrontFace]);
     if constexpr (kTexture) {
-      writeTexture(lowest, &v[k]);
+      writeTexture(lowest, p);
     } else {
-      lowest->inverseW = v[k].window.w;
+      lowest->inverseW = p->window.w;
     }
     if (!(used & 4)) continue;
 
     // The triangle's vertices are the last three written. Every other triangle swaps its first two.
     const uint32_t newest = reinterpret_cast<uintptr_t>(lowest) + busDelta;
-    const uint32_t swap = (k & 1) * sizeof(TriangleVertex);
     list[0] = newest + 2 * sizeof(TriangleVertex) - swap;
     list[1] = newest + sizeof(TriangleVertex) + swap;
     list[2] = newest;
