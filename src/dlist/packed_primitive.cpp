@@ -35,11 +35,11 @@ std::span<GlVertex> claimRecords(GlContext* gc, GLint wanted) {
   return records;
 }
 
-// Fills the records from vertex i on. kSaved names the attributes that they must get, from the primitive
-// or else from the current state.
-template <GLuint kSaved>
-void fillRecords(std::span<GlVertex> records, const GlCurrentState& current,
-                 const GlPackedPrimitive* primitive, GLint i) {
+// Fills the records from vertex i on. kSaved names the attributes that they must get; kOwn those of them
+// that the primitive holds, the rest coming from the current state.
+template <GLuint kSaved, GLuint kOwn>
+void fillRecordsFrom(std::span<GlVertex> records, const GlCurrentState& current,
+                     const GlPackedPrimitive* primitive, GLint i) {
   const GLuint flags = current.edgeFlag | kVertexSize3;
 #pragma GCC unroll 2
   for (GlVertex& v : records) {
@@ -47,12 +47,25 @@ void fillRecords(std::span<GlVertex> records, const GlCurrentState& current,
     v.flags = flags;
     if constexpr (kSaved & kArrayColor) v.colors[kFrontFace] = current.scaledColor;
     if constexpr (kSaved & kArrayNormal)
-      v.normal = primitive->normals ? normalOf(primitive, i) : current.normal;
+      v.normal = kOwn & kArrayNormal ? normalOf(primitive, i) : current.normal;
     if constexpr (kSaved & kArrayTexCoord) {
-      v.texture = primitive->texcoords ? texCoordOf(primitive, i) : current.texture;
+      v.texture = kOwn & kArrayTexCoord ? texCoordOf(primitive, i) : current.texture;
     }
     ++i;
   }
+}
+
+// Whether the primitive holds each attribute is asked once for the records, not for each of them.
+template <GLuint kSaved>
+void fillRecords(std::span<GlVertex> records, const GlCurrentState& current,
+                 const GlPackedPrimitive* primitive, GLint i) {
+  const bool normals = (kSaved & kArrayNormal) && primitive->normals;
+  const bool texcoords = (kSaved & kArrayTexCoord) && primitive->texcoords;
+  constexpr GLuint kBoth = kSaved & (kArrayNormal | kArrayTexCoord);
+  if (normals && texcoords) return fillRecordsFrom<kSaved, kBoth>(records, current, primitive, i);
+  if (normals) return fillRecordsFrom<kSaved, kBoth & kArrayNormal>(records, current, primitive, i);
+  if (texcoords) return fillRecordsFrom<kSaved, kBoth & kArrayTexCoord>(records, current, primitive, i);
+  fillRecordsFrom<kSaved, 0>(records, current, primitive, i);
 }
 
 template <GLuint kSaved>
