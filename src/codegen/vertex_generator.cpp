@@ -69,6 +69,11 @@ void* VertexGenerator::generate() {
 
   bind(done);
   epilogue();
+  if (!unitW_) {
+    bind(otherW_);
+    codesOfOtherW();
+    jmp(frustumDone_);
+  }
   return finish();
 }
 
@@ -185,7 +190,8 @@ void VertexGenerator::flagIfNegative(GLuint flag) {
   bind(inside);
 }
 
-// Also stores 1 / w.
+// Also stores 1 / w. A w that is not a positive normal float is rare, so its codes are worked out past the
+// end of the routine, and the common path runs straight on.
 void VertexGenerator::frustumCodes() {
   const Operand inverseW = component(kWindow, 3);
   if (unitW_) {
@@ -194,20 +200,15 @@ void VertexGenerator::frustumCodes() {
     return codesWithinPositiveW();
   }
 
-  Label otherW, done;
   mov(edx, component(kClip, 3));
   lea(eax, mem(edx, -kSmallestNormal));
   cmp(eax, kFloatExponentBits - kSmallestNormal);
-  jae(otherW);
+  jae(otherW_);
   fld(fpk(1.0));
   fdiv(component(kClip, 3));  // The integer tests run while this does.
   codesWithinPositiveW();
   fstp(inverseW);
-  jmp(done);
-
-  bind(otherW);
-  codesOfOtherW();
-  bind(done);
+  bind(frustumDone_);
 }
 
 // edx holds w. Bit patterns of positive floats are ordered as the floats are, with NaN above them all.

@@ -84,5 +84,6 @@ class VertexGenerator : x86::Emitter {
   const GlVcacheKey& key_;
   Scratch& scratch_;
   const Operand cell_;
-  const bool unitW_;  // Clip w is 1, so nothing is divided.
+  const bool unitW_;            // Clip w is 1, so nothing is divided.
+  Label otherW_, frustumDone_;  // Into and out of the codes of a w that is not a positive normal float.
 };
