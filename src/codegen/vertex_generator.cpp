@@ -33,7 +33,8 @@ VertexGenerator::VertexGenerator(GlContext* context, const GlVcacheKey& key, uin
       key_(key),
       scratch_(*reinterpret_cast<Scratch*>(context->code.scratch)),
       cell_(at(scratch_.cell)),
-      unitW_(key.mvpType >= kMatrix2D && key.size <= 3) {
+      unitW_(key.mvpType >= kMatrix2D && key.size <= 3),
+      litInPlace_(key.inPlace && key.lighting) {
   static_assert(sizeof(Scratch) <= sizeof context->code.scratch);
 }
 
@@ -94,6 +95,11 @@ void VertexGenerator::prologue() {
   pointAtElement(ebp, key_.normal, &arrays.client.normal.pointer);
   pointAtElement(at(&scratch_.colorElement), key_.color, &color.pointer);
   pointAtElement(at(&scratch_.textureElement), key_.texture, &arrays.client.texCoord.pointer);
+  if (litInPlace_) {
+    const GlMaterialCache& material = gc->light.material[kFrontFace];
+    mov(ebx, at(&material.specularPower.entries));
+    if (!key_.colorIndex) mov(ebp, at(&material.alpha));
+  }
   if (unitW_) return;
 
   // A division to 24 bits takes half the time.

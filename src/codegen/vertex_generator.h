@@ -4,7 +4,8 @@
 // Throughout the loop:
 //   edi  the GlVertex being filled      ebx  its element of the vertex array
 //   esi  its flags so far               ebp  its element of the normal array
-// eax, ecx and edx are free, and the x87 stack is empty between steps.
+// eax, ecx and edx are free, and the x87 stack is empty between steps. A routine that lights records in
+// place reads no arrays, and keeps in ebx the specular table and in ebp the material's alpha instead.
 #pragma once
 
 #include <cstddef>
@@ -85,5 +86,6 @@ class VertexGenerator : x86::Emitter {
   Scratch& scratch_;
   const Operand cell_;
   const bool unitW_;            // Clip w is 1, so nothing is divided.
+  const bool litInPlace_;       // ebx and ebp hold what the lighting reads of every vertex.
   Label otherW_, frustumDone_;  // Into and out of the codes of a w that is not a positive normal float.
 };

@@ -69,8 +69,9 @@ void VertexGenerator::addLights() {
     jbe(inTable);  // Unsigned, since NaN and overflow convert to the most negative integer.
     mov(eax, kSpecLUTSize - 1);
     bind(inTable);
-    mov(ecx, at(&power.entries));
-    addTerm(mem(ecx, eax, sizeof(GLfloat)), light.products[kFrontFace].specular, light.specularLuminance,
+    const Operand entries = litInPlace_ ? ebx : ecx;
+    if (!litInPlace_) mov(ecx, at(&power.entries));
+    addTerm(mem(entries, eax, sizeof(GLfloat)), light.products[kFrontFace].specular, light.specularLuminance,
             kSpecularSum);
     bind(next);
   }
@@ -89,6 +90,7 @@ void VertexGenerator::addTerm(Operand factor, const GlColor& products, const GLf
 void VertexGenerator::storeLitColor() {
   for (int channel = 0; channel < 3; ++channel) fstp(component(kColor, channel));
   for (int channel = 0; channel < 3; ++channel) clamp(component(kColor, channel));
+  if (litInPlace_) return mov(component(kColor, 3), ebp);
   copyWords(component(kColor, 3), at(&gc->light.material[kFrontFace].alpha), 1);
 }
 
