@@ -1,6 +1,8 @@
 // The renderers of line and triangle strips, which write each shared vertex once. A batch that needs
 // clipping, or that no DMA buffer can hold, goes primitive by primitive instead.
 
+#include <type_traits>
+
 #include "device/chip_vertex.h"
 #include "device/dma.h"
 #include "device/renderers.h"
@@ -81,12 +83,13 @@ bool postTriangles(GlContext* gc, const VertexRun& run) {
 
   // One pass over the vertices. Bit 0 of `used` says whether the triangle that starts at vertex p has
   // area, bits 1 and 2 the same of the two triangles before it; vertex p is written when any has. An
-  // area is tested by its bits: it is nonzero or NaN unless all but the sign are clear.
-  uint32_t used = 0, swap = 0;
+  // area is tested by its bits: it is nonzero or NaN unless all but the sign are clear. Every other
+  // triangle swaps its first two vertices, so the vertices go in pairs, each with its own swap.
+  uint32_t used = 0;
   GlVertex* const end = run.end();
-  for (GlVertex* p = run.begin(); p != end; ++p, swap ^= sizeof(TriangleVertex)) {
+  const auto post = [&](GlVertex* p, auto swap) {
     used = (used << 1 & 6) | (p + 2 < end && (floatBits(signedArea(p[0], p[1], p[2])) & ~kFloatSignBit));
-    if (!used) continue;
+    if (!used) return;
 
     validateVertex(gc, p, needs);
     writePosition(--lowest, device, p, p->window.z);
@@ -96,15 +99,23 @@ bool postTriangles(GlContext* gc, const VertexRun& run) {
     } else {
       lowest->inverseW = p->window.w;
     }
-    if (!(used & 4)) continue;
+    if (!(used & 4)) return;
 
-    // The triangle's vertices are the last three written. Every other triangle swaps its first two.
+    // The triangle's vertices are the last three written.
     const uint32_t newest = reinterpret_cast<uintptr_t>(lowest) + busDelta;
     list[0] = newest + 2 * sizeof(TriangleVertex) - swap;
     list[1] = newest + sizeof(TriangleVertex) + swap;
     list[2] = newest;
     list += 3;
+  };
+  constexpr std::integral_constant<uint32_t, 0> kEven;
+  constexpr std::integral_constant<uint32_t, sizeof(TriangleVertex)> kOdd;
+  GlVertex* p = run.begin();
+  for (; end - p >= 2; p += 2) {
+    post(p, kEven);
+    post(p + 1, kOdd);
   }
+  if (p != end) post(p, kEven);
   device.dmaBuffer.write = list;
   device.dmaBuffer.end = reinterpret_cast<uint32_t*>(lowest);
   dropEmptyPost(gc);
