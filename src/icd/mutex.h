@@ -1,7 +1,8 @@
 // The layer's locks, all recursive. They are always taken in this order:
 //   1. the process lock: the lists of contexts, drawables and threads, and every entry that changes them
 //   2. a drawable's lock: its contexts and their marks, its buffers, clip list and swap hints
-//   3. the DirectDraw lock: the shared object and the primary surface
+//   3. a texture manager's lock: its lists and its textures' surfaces (taken with the drawable's lock)
+//   4. the DirectDraw lock: the shared object and the primary surface
 #pragma once
 
 #include <windows.h>

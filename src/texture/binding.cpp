@@ -119,7 +119,7 @@ void __glShareTextureObjects(GlContext* gc, GlContext* other) {
 
 void __glShareTextureManager(GlContext* gc, GlContext* other) {
   GlTextureManager* manager = other->texture.manager;
-  ++manager->refCount;
+  __atomic_add_fetch(&manager->refCount, 1, __ATOMIC_RELAXED);
   gc->texture.manager->release(gc);
   gc->texture.manager = manager;
   // The chip may have been pointed at a surface of the old manager.

@@ -3,9 +3,11 @@
 #include "texture/ddraw_manager.h"
 
 #include <algorithm>
+#include <new>
 
 #include "core/memory.h"
 #include "icd/ddraw_object.h"
+#include "icd/mutex.h"
 #include "icd/shared_ddraw.h"
 #include "texture/surface_formats.h"
 #include "zel64/registers.h"
@@ -46,8 +48,28 @@ void unlink(Texture* texture) {
 
 Manager* managerOf(const GlContext* gc) { return static_cast<Manager*>(gc->texture.manager); }
 
-void __glDDrawTextureRemoveResident(GlContext* gc, GlTextureObject* object) {
-  auto* texture = static_cast<Texture*>(object);
+// Holds a manager's lock, and before it the context's drawable lock: giving up a surface waits for the chip,
+// which takes the drawable's lock, and that must not come second.
+class ManagerLock {
+ public:
+  ManagerLock(GlContext* gc, Manager* manager)
+      : drawable_(gc->drawable ? gc->drawable->mutex : nullptr), manager_(manager) {
+    if (drawable_) __wglLockDrawableMutex(drawable_);
+    manager_->mutex.lock();
+  }
+  ManagerLock(const ManagerLock&) = delete;
+  ~ManagerLock() {
+    manager_->mutex.unlock();
+    if (drawable_) __wglUnlockDrawableMutex(drawable_);
+  }
+
+ private:
+  WglDrawableMutex* drawable_;
+  Manager* manager_;
+};
+
+// The manager's lock is held.
+void dropSurface(GlContext* gc, Texture* texture) {
   IDirectDrawSurface* surface = texture->surface;
   if (!surface) return;
   unlink<&Texture::inResidents>(texture);
@@ -58,18 +80,30 @@ void __glDDrawTextureRemoveResident(GlContext* gc, GlTextureObject* object) {
   surface->Release();
 }
 
-void leaveManager(GlContext* gc, Texture* texture) {
+void __glDDrawTextureRemoveResident(GlContext* gc, GlTextureObject* object) {
+  auto* texture = static_cast<Texture*>(object);
+  // Only a member of a manager has a surface.
   if (!texture->manager) return;
-  __glDDrawTextureRemoveResident(gc, texture);
+  const ManagerLock lock(gc, texture->manager);
+  dropSurface(gc, texture);
+}
+
+void leaveManager(GlContext* gc, Texture* texture) {
+  Manager* manager = texture->manager;
+  if (!manager) return;
+  const ManagerLock lock(gc, manager);
+  dropSurface(gc, texture);
   unlink<&Texture::inTextures>(texture);
   texture->manager = nullptr;
 }
 
 void joinManager(GlContext* gc, Texture* texture) {
-  if (texture->manager == managerOf(gc)) return;
+  Manager* manager = managerOf(gc);
+  if (texture->manager == manager) return;
   leaveManager(gc, texture);
-  texture->manager = managerOf(gc);
-  pushFront<&Texture::inTextures>(texture->manager->textures, texture);
+  const ManagerLock lock(gc, manager);
+  texture->manager = manager;
+  pushFront<&Texture::inTextures>(manager->textures, texture);
 }
 
 void stamp(Texture* texture) {
@@ -118,7 +152,7 @@ bool allocateSurface(GlContext* gc, Texture* texture) {
   while (manager.directDraw->CreateSurface(&description, &surface, nullptr) != DD_OK) {
     Texture* victim = leastRecentlyUsed(manager);
     if (!victim) return false;
-    __glDDrawTextureRemoveResident(gc, victim);
+    dropSurface(gc, victim);
   }
   texture->surface = surface;
   texture->surfaceLevels = levelsNeeded(*texture);
@@ -153,14 +187,15 @@ bool fillChain(Texture* texture, GLint index, IDirectDrawSurface* surface) {
 bool __glDDrawTextureMakeResident(GlContext* gc, GlTextureObject* object) {
   auto* texture = static_cast<Texture*>(object);
   joinManager(gc, texture);
+  const ManagerLock lock(gc, texture->manager);
   stamp(texture);
-  if (texture->surfaceLevels < levelsNeeded(*texture)) __glDDrawTextureRemoveResident(gc, texture);
+  if (texture->surfaceLevels < levelsNeeded(*texture)) dropSurface(gc, texture);
   if (texture->surface && texture->surface->IsLost() == DD_OK) return true;
 
   const bool hasSurface =
       texture->surface ? texture->surface->Restore() == DD_OK : allocateSurface(gc, texture);
   texture->resident = hasSurface && fillChain(texture, 0, texture->surface);
-  if (!texture->resident) __glDDrawTextureRemoveResident(gc, texture);
+  if (!texture->resident) dropSurface(gc, texture);
   return texture->resident;
 }
 
@@ -188,15 +223,16 @@ GlTextureObject* __glDDrawCreateTexture(GlContext* gc, GLuint name, GlTextureKin
   return texture;
 }
 
-void __glDDrawInvalidateTextureAll(GlContext* gc, GlTextureManager* manager) {
-  while (Texture* texture = static_cast<Manager*>(manager)->residents)
-    __glDDrawTextureRemoveResident(gc, texture);
+void __glDDrawInvalidateTextureAll(GlContext* gc, GlTextureManager* base) {
+  auto* manager = static_cast<Manager*>(base);
+  const ManagerLock lock(gc, manager);
+  while (Texture* texture = manager->residents) dropSurface(gc, texture);
 }
 
 void __glDDrawReleaseTextureManager(GlContext* gc) {
   Manager* manager = managerOf(gc);
   gc->texture.manager = nullptr;
-  if (--manager->refCount > 0) return;
+  if (__atomic_sub_fetch(&manager->refCount, 1, __ATOMIC_ACQ_REL) > 0) return;
 
   // A process that is ending may have lost its heap already.
   if (manager->textures && !IsBadCodePtr(reinterpret_cast<FARPROC>(manager->textures))) {
@@ -204,14 +240,16 @@ void __glDDrawReleaseTextureManager(GlContext* gc) {
     while (manager->textures) leaveManager(gc, manager->textures);
   }
   if (manager->directDraw) __wglFreeDDrawObject(manager->directDraw);
-  release(gc, manager);
+  manager->~Manager();
+  gc->imports.free(gc, manager);
 }
 
 }  // namespace
 
 GlDDrawTextureManager* __glDDrawInitTextureManager(GlContext* gc) {
-  auto* manager = allocate<Manager>(gc);
-  if (!manager) return nullptr;
+  void* block = gc->imports.malloc(gc, sizeof(Manager));
+  if (!block) return nullptr;
+  auto* manager = new (block) Manager();
   manager->refCount = 1;
   manager->release = __glDDrawReleaseTextureManager;
   manager->invalidateAll = __glDDrawInvalidateTextureAll;

@@ -2,6 +2,7 @@
 // the copy, so one that exists is always current. Contexts that share their objects share the manager.
 #pragma once
 
+#include "base/mutex.h"
 #include "texture/texture_object.h"
 
 struct GlDDrawTexFormat;
@@ -14,6 +15,9 @@ struct GlDDrawTextureManager : GlTextureManager {
   GlDDrawTextureObject* textures;
   GlDDrawTextureObject* residents;  // Those with a surface, the newest first.
   GLuint accessCounter;
+  // Over the lists, the stamps and every member's surface, since contexts on several threads may share
+  // the manager. It is taken after the drawable's lock and before the DirectDraw lock.
+  Mutex mutex;
 };
 
 // Gives the context a new manager; null when memory ran out.

@@ -1,4 +1,5 @@
-// Threads draw with their own contexts, while another pulls their windows about.
+// Threads draw with their own contexts, some of them sharing lists and textures, while another pulls their
+// windows about.
 #include <atomic>
 #include <barrier>
 #include <thread>
@@ -14,13 +15,33 @@ constexpr int kDoomed = kDrawers - 1;  // Its window is destroyed under it.
 
 constexpr int homeOf(int drawer) { return 10 + 50 * drawer; }
 
+// A texture of the thread's own that joins and leaves the manager, which sharers on other threads are
+// changing at the same time. The frame that follows covers what it draws.
+void drawWithPassingTexture(int frame) {
+  const GLubyte texels[2 * 2 * 4] = {GLubyte(frame)};
+  GLuint name;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glEnable(GL_TEXTURE_2D);
+  usePixelCoordinates(kSize, kSize);
+  glRecti(0, 0, kSize, kSize);
+  glDisable(GL_TEXTURE_2D);
+  glDeleteTextures(1, &name);
+}
+
 }  // namespace
 
 TEST_F(GlTest, EachThreadKeepsItsOwnPicture) {
   std::vector<TestWindow*> windows;
   for (int i = 0; i < kDrawers; ++i) {
     windows.push_back(&addWindow({.doubleBuffer = i % 2 == 1, .depth = 16}, {kSize, kSize, homeOf(i), 20}));
-    defineSharedObjects();
+    if (i == 1 || i == 2) {
+      ASSERT_TRUE(wglShareLists(windows[0]->context(), windows[i]->context()));
+    } else {
+      defineSharedObjects();
+    }
   }
   wglMakeCurrent(nullptr, nullptr);
 
@@ -40,6 +61,7 @@ TEST_F(GlTest, EachThreadKeepsItsOwnPicture) {
       glMaterialf(GL_FRONT, GL_SHININESS, frame % 40);
       glEndList();
       glCallList(scratch);
+      drawWithPassingTexture(frame);
       drawFrame();
       glDeleteLists(scratch, 1);
     }
