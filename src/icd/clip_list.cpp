@@ -15,7 +15,7 @@ namespace {
 // The region can grow between the question for its size and the question for its rectangles.
 constexpr int kMaxFetchAttempts = 8;
 
-// Without a region the whole client area is visible. Failure keeps the old rectangles.
+// Without a region the whole client area is visible. Failure keeps the old blocks.
 bool __wglUpdateOwnershipRegion(WglDrawablePrivate* drawable, const RGNDATA* region) {
   const size_t count = region ? region->rdh.nCount : 1;
   const size_t room = std::max<size_t>(count, 1);
@@ -59,7 +59,10 @@ bool fetchVisibleRegion(WglDrawablePrivate* drawable, IDirectDrawClipper* clippe
 void followClipper(WglDrawablePrivate* drawable, IDirectDrawClipper* clipper) {
   BOOL changed = FALSE;
   ddrawSucceeded("DDraw: UpdateClipList: IsClipListChanged", clipper->IsClipListChanged(&changed));
-  if (changed || drawable->visibleStale) drawable->visibleStale = !fetchVisibleRegion(drawable, clipper);
+  if (!changed && !drawable->visibleStale) return;
+  drawable->visibleStale = !fetchVisibleRegion(drawable, clipper);
+  // What was visible may since have been covered or hidden, so nothing is until the region is known.
+  if (drawable->visibleStale) drawable->visibleCount = 0;
 }
 
 void cutToCoreClipRect(WglDrawablePrivate* drawable) {
