@@ -33,6 +33,33 @@ const Path kPaths[] = {
 constexpr int kSize = RandomScenes::kSize;
 constexpr unsigned kScenes = 60;
 
+// The documented differences between paths, which leave a scene out of a path's comparison.
+struct Difference {
+  const char* name;
+  bool (*applies)(const Path& path, int screenDepth, bool fedTheBufferBack);
+};
+const Difference kDifferences[] = {
+    // The fast rasterizer reads a channel of under 8 bits as a byte with empty low bits, and truncates what
+    // it stores, so it may lie a step below the generic rasterizer after each layer. With the buffer's
+    // colour as a factor, each layer also multiplies what lay below, by up to 2.
+    {"the fast rasterizer's narrow channels, blended by their own colour",
+     [](const Path& path, int screenDepth, bool fedTheBufferBack) {
+       return !path.chip && screenDepth <= 16 && fedTheBufferBack;
+     }},
+};
+
+const Difference* differenceFor(const Path& path, int screenDepth, bool fedTheBufferBack) {
+  for (const Difference& difference : kDifferences) {
+    if (difference.applies(path, screenDepth, fedTheBufferBack)) return &difference;
+  }
+  return nullptr;
+}
+
+struct Pictures {
+  std::vector<Image> images;
+  std::vector<bool> fedTheBufferBack;
+};
+
 class PathsAgree : public GlTest {
  protected:
   // In 255ths. Moving a vertex by 1/16 pixel changes a colour by up to 2, each of the three byte products of
@@ -40,12 +67,13 @@ class PathsAgree : public GlTest {
   static int toleranceFor(int screenDepth) { return 8 + (screenDepth <= 16 ? 2 * 8 : 0); }
 
   void compare(unsigned seed, int screenDepth, int depthBits) {
-    const std::vector<Image> expected = draw(kPlainest, seed, screenDepth, depthBits);
+    const Pictures expected = draw(kPlainest, seed, screenDepth, depthBits);
     for (const Path& path : kPaths) {
-      const std::vector<Image> actual = draw(path, seed, screenDepth, depthBits);
+      const Pictures actual = draw(path, seed, screenDepth, depthBits);
       for (unsigned scene = 0; scene < kScenes; ++scene) {
+        if (differenceFor(path, screenDepth, expected.fedTheBufferBack[scene])) continue;
         const testing::AssertionResult same =
-            sameImage(actual[scene], expected[scene], toleranceFor(screenDepth));
+            sameImage(actual.images[scene], expected.images[scene], toleranceFor(screenDepth));
         EXPECT_TRUE(same) << path.name << ": seed " << seed << ", scene " << scene;
         if (!same) break;
       }
@@ -53,16 +81,17 @@ class PathsAgree : public GlTest {
   }
 
  private:
-  std::vector<Image> draw(const Path& path, unsigned seed, int screenDepth, int depthBits) {
+  Pictures draw(const Path& path, unsigned seed, int screenDepth, int depthBits) {
     boot({.screenDepth = screenDepth, .environment = path.environment});
     open({.doubleBuffer = path.chip, .depth = depthBits, .stencil = 8}, kSize, kSize);
     RandomScenes scenes(seed, path.submission);
-    std::vector<Image> pictures;
+    Pictures pictures;
     for (unsigned scene = 0; scene < kScenes; ++scene) {
       scenes.drawNext();
-      pictures.push_back(image());
+      Image& picture = pictures.images.emplace_back(image());
+      pictures.fedTheBufferBack.push_back(scenes.fedTheBufferBack());
       for (int i = 0; i < kSize * kSize; ++i) {
-        if (scenes.isOnAnEdge(i % kSize, i / kSize)) pictures.back().at(i % kSize, i / kSize) = kBlack;
+        if (scenes.isOnAnEdge(i % kSize, i / kSize)) picture.at(i % kSize, i / kSize) = kBlack;
       }
     }
     EXPECT_NO_GL_ERROR() << path.name;

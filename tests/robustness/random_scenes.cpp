@@ -127,6 +127,9 @@ std::vector<RandomScenes::Vertex> RandomScenes::shade(const std::vector<Point>& 
 
 void RandomScenes::submit(GLenum mode, const std::vector<Vertex>& vertices) {
   const GLubyte indices[] = {0, 1, 2};
+  GLint sourceFactor;
+  glGetIntegerv(GL_BLEND_SRC, &sourceFactor);
+  fedTheBufferBack_ |= glIsEnabled(GL_BLEND) && sourceFactor == GL_DST_COLOR;
   glInterleavedArrays(GL_T4F_C4F_N3F_V4F, 0, vertices.data());
   if (submission_ == Submission::kArrays) return glDrawArrays(mode, 0, vertices.size());
   if (submission_ == Submission::kLockedElements) {
@@ -154,6 +157,7 @@ void RandomScenes::drawNext() {
   glPopAttrib();
 
   triangles_.clear();
+  fedTheBufferBack_ = false;
   if (submission_ == Submission::kList) glNewList(1, GL_COMPILE);
   const int firstLayer = random_() % kLayers;
   for (int i = 0; i < kLayers; ++i) {

@@ -22,6 +22,9 @@ class RandomScenes {
   // Paths place an edge up to 1/16 pixel apart, so they may disagree on a pixel centre this close to one.
   bool isOnAnEdge(int x, int y) const;
 
+  // Whether a layer of the last scene was blended with the buffer's own colour as the source factor.
+  bool fedTheBufferBack() const { return fedTheBufferBack_; }
+
  private:
   struct Vertex {
     GLfloat texture[4], color[4], normal[3], position[4];  // As GL_T4F_C4F_N3F_V4F.
@@ -46,4 +49,5 @@ class RandomScenes {
   Submission submission_;
   std::vector<Corners> triangles_;  // Of the last scene.
   Point shift_ = {};                // The model-view translation.
+  bool fedTheBufferBack_ = false;
 };
