@@ -5,13 +5,15 @@
 #include <zelhost.h>
 
 #include <cstdio>
+#include <string>
 
+#include "long_life.h"
 #include "workloads.h"
 
 namespace {
 
 void printLimit(const char* name, double value, const char* unit, double limit) {
-  std::printf("%-32s%10.2f %-46s at most %g%s\n", name, value, unit, limit, value > limit ? "  missed" : "");
+  std::printf("%-40s%10.2f %-38s at most %g%s\n", name, value, unit, limit, value > limit ? "  missed" : "");
 }
 
 long bytesInUse() {
@@ -45,39 +47,19 @@ void steadyFrame() {
   printLimit("allocations in a steady frame", allocations() - before, "", 0);
 }
 
-// The kinds of thing that the stand-in counts, other than memory: windows, device contexts, surfaces,
-// locks and the like.
-long handlesInUse() {
-  long handles = 0;
-  for (const auto& [kind, count] : zelhost::ledger()) {
-    if (kind != "heap byte" && kind != "heap block" && kind != "virtual page") handles += count;
-  }
-  return handles;
+void printGrowth(const std::string& over, const Growth& growth) {
+  printLimit(("growth over " + over).c_str(), growth.bytes, "bytes", 0);
+  printLimit(("handles gained over " + over).c_str(), growth.handles, "", 0);
 }
 
-// What the process holds after the last cycle, beyond what it held after the first.
-void longLife() {
-  const Session session({});
-  long bytesAfterFirst = 0, handlesAfterFirst = 0;
-  for (int cycle = 0; cycle < 10000; ++cycle) {
-    {
-      const TestWindow window({.doubleBuffer = cycle % 2 == 0, .depth = 16}, {.width = 8, .height = 8});
-      glRecti(1, 1, 5, 5);
-      window.present();
-    }
-    if (cycle == 0) {
-      bytesAfterFirst = bytesInUse();
-      handlesAfterFirst = handlesInUse();
-    }
-  }
-  printLimit("growth over 10,000 contexts", bytesInUse() - bytesAfterFirst, "bytes", 0);
-  printLimit("handles gained over them", handlesInUse() - handlesAfterFirst, "", 0);
-}
 }  // namespace
 
 void printMemoryLimits(std::string_view filter) {
   const auto wanted = [&](std::string_view name) { return name.find(filter) != name.npos; };
   if (wanted("context size")) contextSize();
   if (wanted("allocations in a steady frame")) steadyFrame();
-  if (wanted("growth over 10,000 contexts")) longLife();
+  if (wanted("growth over 10,000 contexts")) printGrowth("10,000 contexts", growthOverContexts(10000));
+  if (wanted("growth over 5,000 random states")) {
+    printGrowth("5,000 random states", growthOverRandomStates(5000));
+  }
 }

@@ -29,7 +29,7 @@ target_compile_options(test_support PRIVATE ${ZELGL_WARNINGS})
 target_link_libraries(test_support PUBLIC gtest zelhost)
 
 file(GLOB bench_sources CONFIGURE_DEPENDS bench/*.cpp)
-add_program(bench ${bench_sources})
+add_program(bench ${bench_sources} tests/robustness/random_scenes.cpp)
 target_link_libraries(bench PRIVATE test_support)
 
 # The fuzzer's interpreter, which the tests replay inputs through.
