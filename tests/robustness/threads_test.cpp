@@ -15,20 +15,23 @@ constexpr int kDoomed = kDrawers - 1;  // Its window is destroyed under it.
 
 constexpr int homeOf(int drawer) { return 10 + 50 * drawer; }
 
-// A texture of the thread's own that joins and leaves the manager, which sharers on other threads are
-// changing at the same time. The frame that follows covers what it draws.
-void drawWithPassingTexture(int frame) {
+// Textures of the thread's own that join and leave the manager, which sharers on other threads are changing
+// at the same time. The frame that follows covers what they draw.
+void drawWithPassingTextures(int frame) {
+  constexpr int kTextures = 32;
   const GLubyte texels[2 * 2 * 4] = {GLubyte(frame)};
-  GLuint name;
-  glGenTextures(1, &name);
-  glBindTexture(GL_TEXTURE_2D, name);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  GLuint names[kTextures];
+  glGenTextures(kTextures, names);
   glEnable(GL_TEXTURE_2D);
   usePixelCoordinates(kSize, kSize);
-  glRecti(0, 0, kSize, kSize);
+  for (const GLuint name : names) {
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    if (name % 4 == 0) glRecti(0, 0, kSize, kSize);
+  }
   glDisable(GL_TEXTURE_2D);
-  glDeleteTextures(1, &name);
+  glDeleteTextures(kTextures, names);
 }
 
 }  // namespace
@@ -61,7 +64,7 @@ TEST_F(GlTest, EachThreadKeepsItsOwnPicture) {
       glMaterialf(GL_FRONT, GL_SHININESS, frame % 40);
       glEndList();
       glCallList(scratch);
-      drawWithPassingTexture(frame);
+      drawWithPassingTextures(frame);
       drawFrame();
       glDeleteLists(scratch, 1);
     }
