@@ -15,7 +15,7 @@ constexpr double alpha_bias[] = {kFixedPoint, kFixedPoint};
 constexpr double affine_texture_bias[] = {kFixedPoint, kFixedPoint};
 constexpr double z_bias[] = {kInteger, kInteger};
 
-constexpr float kFogScale = 255.0f, kHalfChunk = kChunkLength / 2;
+constexpr float kFogScale = 255.0f, kHalfChunk = kChunkLength / 2.0f;
 constexpr int kAlpha = 3;
 
 // The top, bottom and middle vertex.
