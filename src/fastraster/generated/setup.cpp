@@ -96,11 +96,12 @@ void* SetupGenerator::generate() {
 // first pixel to its right.
 void SetupGenerator::adjustTriangleVerts(Label& nothingToDraw) {
   constexpr int kFirstVertexArgument = 24;  // Above four saved registers, the return address and gc.
+  constexpr int kArgumentSlot = 4;          // Bytes of stack that each pointer argument takes.
   constexpr Operand kCorners[] = {kTop, kBottom, kMiddle};
 
   for (int i = 0; i < 3; ++i) {
     mov(kCorners[i], addressOf(&scratch_.corners[i]));
-    mov(ecx, mem(esp, kFirstVertexArgument + i * sizeof(GlVertex*)));
+    mov(ecx, mem(esp, kFirstVertexArgument + i * kArgumentSlot));
     mov(CORNER(kCorners[i], vertex), ecx);
     for (uint32_t axis : {0, 4}) {
       // Adding to the bits adds to the value, and NaN fails the range test like any other stray.
