@@ -37,9 +37,6 @@ template <class Format, unsigned kIndex>
   walkChunk<Format, kDither>(mask, span, draw, [&] { source.step(); });
 }
 
-// An alpha texture cannot change a colour that is stored without alpha, so the pick never comes here.
-void ZEL_FASTCALL drawNothing(uint32_t, GlFRSpan*) {}
-
 // The lowest index whose kernel computes the same.
 constexpr unsigned simplest(unsigned index) {
   const unsigned environment = index & kGenEnvironmentBits;
@@ -53,10 +50,9 @@ struct PixelGenerators {
   template <unsigned kIndex>
   static constexpr GlSpanlet member() {
     using State = GenState<Format, kIndex>;
-    if constexpr (!State::kExists) {
+    // An alpha texture is drawn only where alpha is tested or blended, which goes through a combine kernel.
+    if constexpr (!State::kExists || State::kAlphaTexture) {
       return nullptr;
-    } else if constexpr (State::kAlphaTexture) {
-      return drawNothing;
     } else {
       return __glGenPixels<Format, simplest(kIndex)>;
     }
