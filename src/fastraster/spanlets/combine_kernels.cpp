@@ -1,6 +1,5 @@
 // The combine kernels: each stores a chunk's colours through one logic operation or one blend pair, and
 // reads no state at all.
-#include "base/unaligned.h"
 #include "fastraster/spanlets/kernel_family.h"
 #include "raster/logic_op.h"
 
@@ -34,17 +33,11 @@ template <class Format, unsigned kIndex>
   const auto combine = [span](int position, uintptr_t address, uint32_t dither) {
     const GLubyte* color = span->colors[position];
     const uint32_t dest = Format::load(address);
-    uint32_t pixel;
-    if constexpr (Format::kIsIndex) {
-      pixel = (loadUnaligned<uint32_t>(color) + dither) >> kFixedShift;
-    } else {
-      const AlphaWeights weights(kBlend ? color[3] : 0);
-      pixel = Format::combineChannels([&]<class Channel>(Channel, int i) {
-        const int byte =
-            kBlend ? blended<kOperation>(color[i], Channel::byteOfPixel(dest), weights) : color[i];
-        return Channel::placedByte(kDither ? Channel::dithered(byte, dither) : byte);
-      });
-    }
+    const AlphaWeights weights(kBlend ? color[3] : 0);
+    const uint32_t pixel = fragmentPixel<Format>(color, dither, [&]<class Channel>(Channel, int i) {
+      const int byte = kBlend ? blended<kOperation>(color[i], Channel::byteOfPixel(dest), weights) : color[i];
+      return Channel::placedByte(kDither ? Channel::dithered(byte, dither) : byte);
+    });
     Format::store(address, kBlend ? pixel : applyLogicOp(GL_CLEAR + kOperation, pixel, dest));
   };
   walkChunk<Format, kDither>(mask, span, combine, [] {});

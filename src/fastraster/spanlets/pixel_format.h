@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/unaligned.h"
 #include "fastraster/span.h"
 #include "fastraster/spanlets/byte_product.h"
 
@@ -84,5 +85,18 @@ template <class Format, bool kDither>
   for (int position = 0; mask != 0; ++position, mask <<= 1, address += step) {
     if (static_cast<int32_t>(mask) < 0) each(position, address, kDither ? dither[position] : 0);
     next();
+  }
+}
+
+// A fragment's colour from the span record as a pixel of the buffer. An index fragment keeps its index as
+// 16.16 in the colour's four bytes, and the dither entry is added before the fraction goes; an RGB pixel is
+// what combineChannels makes of each(channel format, channel number).
+template <class Format>
+[[gnu::always_inline]] inline uint32_t fragmentPixel(const GLubyte* color, uint32_t dither,
+                                                     const auto& each) {
+  if constexpr (Format::kIsIndex) {
+    return (loadUnaligned<uint32_t>(color) + dither) >> kFixedShift;
+  } else {
+    return Format::combineChannels(each);
   }
 }

@@ -1,6 +1,5 @@
 // The store spans, for states that no combine kernel serves. Each applies whichever of blending, dithering,
 // the logic operation and the write mask are in force, in that order.
-#include "base/unaligned.h"
 #include "core/context.h"
 #include "fastraster/spanlets/kernel_tables.h"
 #include "fastraster/spanlets/pixel_format.h"
@@ -34,21 +33,16 @@ void ZEL_FASTCALL __glStoreSpan(uint32_t mask, GlFRSpan* span) {
   const auto store = [&](int position, uintptr_t address, uint32_t dither) {
     const GLubyte* color = span->colors[position];
     const uint32_t dest = Format::load(address);
-    uint32_t pixel;
-    if constexpr (Format::kIsIndex) {
-      pixel = (loadUnaligned<uint32_t>(color) + dither) >> kFixedShift;
-    } else {
-      pixel = Format::combineChannels([&]<class Channel>(Channel, int i) {
-        int byte = color[i];
-        if (modes & kModeBlend) {
-          const int old = Channel::byteOfPixel(dest);
-          const int sum =
-              weighted(byte, sourceFactor, old, color[3]) + weighted(old, destFactor, byte, color[3]);
-          byte = std::min(sum, Channel::kFullByte);
-        }
-        return Channel::placedByte(Channel::dithered(byte, dither));
-      });
-    }
+    uint32_t pixel = fragmentPixel<Format>(color, dither, [&]<class Channel>(Channel, int i) {
+      int byte = color[i];
+      if (modes & kModeBlend) {
+        const int old = Channel::byteOfPixel(dest);
+        const int sum =
+            weighted(byte, sourceFactor, old, color[3]) + weighted(old, destFactor, byte, color[3]);
+        byte = std::min(sum, Channel::kFullByte);
+      }
+      return Channel::placedByte(Channel::dithered(byte, dither));
+    });
     if (modes & kModeLogicOp) pixel = applyLogicOp(logicOp, pixel, dest);
     if (modes & kModeWriteMask) pixel = (pixel & written) | (dest & kept);
     Format::store(address, pixel);
