@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <numeric>
+#include <string>
 
 #include "commands.h"
 #include "desktop.h"
@@ -34,6 +36,14 @@ std::vector<uint32_t> wholeScreen() {
   return zelhost::readScreenValues({0, 0, mode.width, mode.height});
 }
 
+// A switch that the fuzzer was started with holds for every input, so that a run can stay on one path. The
+// input's choice is read all the same, so that the input takes the same steps either way.
+void setSwitch(const char* name, bool on, bool overwrite) {
+  static std::map<std::string, bool> given;  // Whether the environment had the switch before the first input.
+  const auto [entry, first] = given.try_emplace(name, std::getenv(name) != nullptr);
+  if (!entry->second) setenv(name, on ? "1" : "0", overwrite);
+}
+
 void configure(Input& input, zelhost::GuardPages guard) {
   zelhost::resetControls();
   zelhost::guardBlocks(guard);
@@ -41,9 +51,9 @@ void configure(Input& input, zelhost::GuardPages guard) {
                            "__GL_GENERIC_SETUP", "__GL_GENERIC_STORE", "__GL_DISABLE_FASTPATH"}) {
     // The fast rasterizer reads its switches once for the process, so the first setting stands.
     const bool readForEachContext = std::string_view(name).starts_with("__GL_DISABLE_OG_V");
-    setenv(name, input.oneIn(6) ? "1" : "0", readForEachContext);
+    setSwitch(name, input.oneIn(6), readForEachContext);
   }
-  setenv("__GL_VCACHE", input.oneIn(6) ? "0" : "1", true);
+  setSwitch("__GL_VCACHE", !input.oneIn(6), true);
   if (input.oneIn(8)) zelhost::chipSettings().dmaBufferWords = 1024;
 }
 
