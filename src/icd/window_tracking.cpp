@@ -16,6 +16,14 @@ void followWindow(WglDrawablePrivate* drawable) {
   drawable->view.updateClipList(&drawable->view);
 }
 
+// A new mode moves the primary surface and changes its pitch even where the window stays put, and the
+// device would go on drawing through the old addresses until something else made it lock the buffers.
+void followDisplay(WglDrawablePrivate* drawable) {
+  const DrawableGuard guard(drawable->view.mutex);
+  drawable->visibleStale = true;
+  markContexts(drawable, kMarkSizeChanged);
+}
+
 void destroyWindow(WglDrawablePrivate* drawable) { __wglDestroyHwnd(drawable, drawable->hwnd); }
 
 // Taking the lock is all: the window stays put until another thread's swap or bind is over.
@@ -26,6 +34,7 @@ using DrawableAction = void (*)(WglDrawablePrivate* drawable);
 DrawableAction actionFor(UINT message) {
   switch (message) {
     case WM_DESTROY: return destroyWindow;
+    case WM_DISPLAYCHANGE: return followDisplay;
     case WM_SIZE:
     case WM_WINDOWPOSCHANGED: return followWindow;
     case WM_WINDOWPOSCHANGING: return waitForOtherThreads;
@@ -49,9 +58,8 @@ void noteDisplayMode(WPARAM newDepth, WORD newWidth, WORD newHeight) {
 
 LRESULT CALLBACK __wglMonitorWindowChanges(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const WNDPROC previous = previousProcedure(window);  // Destruction removes it.
-  if (message == WM_DISPLAYCHANGE) {
-    noteDisplayMode(wParam, LOWORD(lParam), HIWORD(lParam));
-  } else if (const DrawableAction action = actionFor(message)) {
+  if (message == WM_DISPLAYCHANGE) noteDisplayMode(wParam, LOWORD(lParam), HIWORD(lParam));
+  if (const DrawableAction action = actionFor(message)) {
     const ProcessLock lock;
     if (WglDrawablePrivate* drawable = __wglFindDrawablePrivate(nullptr, window)) action(drawable);
   }
