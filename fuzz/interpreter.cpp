@@ -3,6 +3,7 @@
 
 #include <zelhost_chip.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -170,7 +171,12 @@ std::vector<std::string> interpret(std::span<const uint8_t> bytes, zelhost::Guar
   if (fpuState() != fpu) faults.push_back("the FPU's control word or stack has changed");
   if (zelhost::locksHeld() != 0) faults.push_back("a lock is still held");
   // No sanitizer sees what generated code or the chip stores. The desktop repaints only what windows leave.
-  if (wholeScreen() != screen) faults.push_back("something was drawn outside its window");
+  if (const std::vector<uint32_t> now = wholeScreen(); now != screen) {
+    const auto first = std::ranges::mismatch(now, screen).in1 - now.begin();
+    const int width = zelhost::displayMode().width;
+    faults.push_back("something was drawn outside its window, first at (" + std::to_string(first % width) +
+                     ", " + std::to_string(first / width) + ") from the screen's top left");
+  }
   for (const auto& [kind, count] : zelhost::ledger()) {
     if (count > before[kind] && !mayLeak && kind != "file") faults.push_back("leaked: " + kind);
   }
