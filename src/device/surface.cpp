@@ -61,7 +61,10 @@ bool renderSurfaceIsSet(const GlContext* gc) {
 
 void __glZelSetHWClipping(GlContext* gc) {
   GlZelRasterState& raster = gc->device.triState.raster;
-  const GlRect box = gc->transform.clipBox.movedBy(-kWindowBias, -kWindowBias);
+  GlRect box = gc->transform.clipBox.movedBy(-kWindowBias, -kWindowBias);
+  // The last column and row are inclusive, so an empty box, such as that of a window without width, would
+  // wrap its last column round to the chip's widest clip. One row and column past its end keep it empty.
+  if (box.empty()) box = {1, 1, 1, 1};
   raster.clipColumns = (box.x0 & kClipColumnMask) | ((box.x1 - 1) & kClipColumnMask) << kClipLastColumnShift;
   raster.clipTop = raster.pitch * box.y0;
   raster.clipBottom = raster.pitch * (box.y1 - 1);
