@@ -160,6 +160,8 @@ void restorePrimary(GlDrawablePrivate* view) {
   GlDrawableBuffer* front = &view->front;
   WglSurface* state = stateOf(front);
   bool changed = outcome == WglRestoration::kRestored;
+  // The rows still follow the old mode's layout, and the next lock tries again.
+  if (outcome == WglRestoration::kStillLost) discardDrawing(front);
   if (!primary || state->primaryGeneration != sharedDDraw.primaryGeneration) {
     state->lockDepth = 0;
     discardDrawing(front);

@@ -105,7 +105,7 @@ WglRestoration restoreIfLost(IDirectDrawSurface* surface) {
   const HRESULT result = surface->Restore();
   if (result == DDERR_WRONGMODE) return WglRestoration::kWrongMode;
   return ddrawSucceeded("DDraw: RestoreSurface: Restore: failed", result) ? WglRestoration::kRestored
-                                                                          : WglRestoration::kNothingDone;
+                                                                          : WglRestoration::kStillLost;
 }
 
 void __wglDDrawRestoreSurface(GlDrawableBuffer* buffer, GlDrawablePrivate* view) {
@@ -118,6 +118,7 @@ void __wglDDrawRestoreSurface(GlDrawableBuffer* buffer, GlDrawablePrivate* view)
 
   switch (restoreIfLost(surfaceOf(buffer))) {
     case WglRestoration::kNothingDone: break;
+    case WglRestoration::kStillLost: discardDrawing(buffer); break;
     case WglRestoration::kRestored: markContexts(view->owner, kMarkSizeChanged); break;  // It may have moved.
     case WglRestoration::kWrongMode:
       recreateBuffer(buffer, view);

@@ -82,5 +82,6 @@ void fillSurface(GlDrawableBuffer* buffer, GlDrawablePrivate* view, DWORD value,
 // Does nothing to a surface that is not lost. The contents of one that was are gone.
 void __wglDDrawRestoreSurface(GlDrawableBuffer* buffer, GlDrawablePrivate* view);
 
-enum class WglRestoration { kNothingDone, kRestored, kWrongMode };
+// A surface that stays lost must not be drawn into: its memory may already belong to another.
+enum class WglRestoration { kNothingDone, kRestored, kWrongMode, kStillLost };
 WglRestoration restoreIfLost(IDirectDrawSurface* surface);
