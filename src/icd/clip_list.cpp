@@ -56,12 +56,14 @@ bool fetchVisibleRegion(WglDrawablePrivate* drawable, IDirectDrawClipper* clippe
   return false;
 }
 
+// A region that could not be fetched may no longer be the window's: what was visible a moment ago can
+// be the desktop or another window by now. Until a fetch succeeds, nothing of the window counts as visible.
 void followClipper(WglDrawablePrivate* drawable, IDirectDrawClipper* clipper) {
   BOOL changed = FALSE;
-  ddrawSucceeded("DDraw: UpdateClipList: IsClipListChanged", clipper->IsClipListChanged(&changed));
-  if (!changed && !drawable->visibleStale) return;
+  const bool asked =
+      ddrawSucceeded("DDraw: UpdateClipList: IsClipListChanged", clipper->IsClipListChanged(&changed));
+  if (!changed && asked && !drawable->visibleStale) return;
   drawable->visibleStale = !fetchVisibleRegion(drawable, clipper);
-  // What was visible may since have been covered or hidden, so nothing is until the region is known.
   if (drawable->visibleStale) drawable->visibleCount = 0;
 }
 

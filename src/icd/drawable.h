@@ -31,7 +31,7 @@ struct WglDrawablePrivate {
   // the block that view.clipRects points to.
   GlRect* visibleRects;  // In screen coordinates.
   int visibleCount;
-  bool visibleStale;  // The window has moved since they were fetched.
+  bool visibleStale;  // The window has moved since they were fetched, or the last fetch failed.
   GlRect coreClipRect;
   const GlContext* clipOwner;  // Whose rectangle that is.
   int coreLockDepth;

@@ -67,6 +67,21 @@ TEST_P(WindowTest, DrawsNothingWhileEmptyOrDestroyed) {
   EXPECT_TRUE(showsScene(addWindow(GetParam(), {})));
 }
 
+// Either question of the two-step fetch may fail. What the window showed before is then the desktop's.
+TEST_P(WindowTest, DrawsNowhereWhileItsVisibleRegionCannotBeFetched) {
+  for (const int after : {0, 1}) {
+    TestWindow& target = open(GetParam());
+    failCall(Call::kGetClipList, {.after = after, .times = kForever});
+    ShowWindow(target.handle(), SW_HIDE);
+    EXPECT_TRUE(showsNothing(target)) << "failing after " << after;
+
+    stopFailing(Call::kGetClipList);
+    zelhost::takeDebugOutput();
+    ShowWindow(target.handle(), SW_SHOW);
+    EXPECT_TRUE(showsScene(target)) << "failing after " << after;
+  }
+}
+
 TEST_P(WindowTest, OneContextServesWindowsInTurn) {
   TestWindow& first = open(GetParam());
   TestWindow& second = addWindow(GetParam(), {20, 14, 2, 3});
