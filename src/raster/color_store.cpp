@@ -15,10 +15,19 @@ namespace {
 // Puts the threshold in the middle of its level.
 constexpr GLfloat ditherBias(GLint x, GLint y) { return __glFloatDitherTable[ditherIndex(x, y)] + 0.5f; }
 
+// A change of display mode inside a primitive gives the front buffer elements of another size, and the
+// stores are picked again only after the primitive. Until then a store made for the old size would step
+// past the rows, so it draws nothing.
+template <int kBytes>
+bool fitsElements(const GlColorBuffer& buffer) {
+  return buffer.drawableBuffer->elementSize == kBytes;
+}
+
 template <int kBytes, Channels kChannels>
 [[gnu::always_inline]] inline void writeFragment(GlColorBuffer* buffer, const GlFragment& fragment,
                                                  GLuint modes) {
   GlContext* gc = buffer->gc;
+  if (!fitsElements<kBytes>(*buffer)) return;
   if ((modes & kModeDrawsFront) && !__glTestOwnership(gc, fragment.x, fragment.y)) return;
 
   GlColor color = fragment.color;
@@ -70,6 +79,7 @@ template <int kBytes, bool kDither, bool kTestOwnership>
 bool StoreSpanDirect(GlContext* gc) {
   const GlSpanState& span = gc->polygon.span;
   const GlColorBuffer& buffer = *span.colorBuffer;
+  if (!fitsElements<kBytes>(buffer)) return false;
   uintptr_t address = buffer.address(span.x, span.y);
   for (GLint i = 0; i < span.length; ++i, address += kBytes) {
     const GLint x = span.x + i;
