@@ -20,7 +20,10 @@ void loadWave(GLenum format) {
       const auto wave = [size](int at) {
         return GLfloat(std::sin((at + 0.5) * 2 * std::numbers::pi / size));
       };
-      texels.insert(texels.end(), {0.7f + 0.2f * wave(i % size), 0.5f + 0.2f * wave(i / size), 0.3f, 0.9f});
+      // The alpha varies, so that decal differs from replace, and stays under every alpha test's threshold
+      // even once modulated.
+      texels.insert(texels.end(), {0.7f + 0.2f * wave(i % size), 0.5f + 0.2f * wave(i / size), 0.3f,
+                                   0.25f + 0.1f * wave(i % size + i / size)});
     }
     glTexImage2D(GL_TEXTURE_2D, level, format, size, size, 0, GL_RGBA, GL_FLOAT, texels.data());
   }
@@ -73,7 +76,10 @@ void RandomScenes::changeState() {
           oneOf({GL_LESS, GL_LEQUAL, GL_GREATER, GL_GEQUAL, GL_ALWAYS, GL_NOTEQUAL, GL_NEVER}));
     case 2: return glDepthMask(!chance(3));
     case 3: return toggle(GL_BLEND, 3);
-    case 4: return glBlendFunc(oneOf({GL_SRC_ALPHA, GL_DST_COLOR}), oneOf({GL_ONE_MINUS_SRC_ALPHA, GL_ZERO}));
+    // Factors that sum to at most 1, since a layer that doubles what lies below also doubles its rounding.
+    case 4:
+      return chance(2) ? glBlendFunc(GL_SRC_ALPHA, oneOf({GL_ONE_MINUS_SRC_ALPHA, GL_ZERO}))
+                       : glBlendFunc(GL_DST_COLOR, GL_ZERO);
     case 5: return toggle(GL_ALPHA_TEST, 4);
     case 6: return glAlphaFunc(oneOf({GL_GREATER, GL_LESS, GL_ALWAYS}), 0.5);
     case 7: return glShadeModel(oneOf({GL_FLAT, GL_SMOOTH}));
@@ -163,6 +169,10 @@ void RandomScenes::drawNext() {
   for (int i = 0; i < kLayers; ++i) {
     glColor3f(0.8, 0.6, 0.4);  // Arrays leave the current colour undefined, and the material may follow it.
     for (int changes = random_() % 3; changes > 0; --changes) changeState();
+    // Texturing and lighting change often between draws of the same layout, since a pick or a generated
+    // routine that misses either of them is reused only then.
+    if (chance(2)) changeTexture();
+    if (chance(3)) toggle(GL_LIGHTING, 2);
     const int layer = (firstLayer + i) % kLayers;
     if (chance(6)) {
       const double row = random_() % kSize + 0.5;
