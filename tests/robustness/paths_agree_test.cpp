@@ -41,7 +41,7 @@ struct Difference {
 const Difference kDifferences[] = {
     // The fast rasterizer reads a channel of under 8 bits as a byte with empty low bits, and truncates what
     // it stores, so it may lie a step below the generic rasterizer after each layer. With the buffer's
-    // colour as a factor, each layer also multiplies what lay below, by up to 2.
+    // colour as a factor, each layer carries those steps on into the next.
     {"the fast rasterizer's narrow channels, blended by their own colour",
      [](const Path& path, int screenDepth, bool fedTheBufferBack) {
        return !path.chip && screenDepth <= 16 && fedTheBufferBack;
