@@ -140,6 +140,11 @@ void misalignSurfaces(size_t bytes);
 enum class GuardPages { kNone, kBefore, kAfter };
 void guardBlocks(GuardPages where);
 
+// Zeroed bytes of a program's own between two such pages, the first or the last byte against the one that
+// `where` names, whatever guardBlocks() says; null if no memory is left. freeBlock() gives them back.
+void* allocateGuardedBlock(size_t bytes, GuardPages where);
+void freeBlock(void* block);
+
 // Looking behind the API
 
 // The pixels of a screen rectangle, top row first, after the chip has run what was submitted.

@@ -50,9 +50,8 @@ class LedgerEntry {
 };
 
 // Zeroed memory for the heap, system-memory surfaces and DIB sections, placed as guardBlocks() says.
-// `alignment` is a power of two, at most a page.
+// `alignment` is a power of two, at most a page. freeBlock() gives it back.
 void* allocateBlock(size_t bytes, size_t alignment = 16);
-void freeBlock(void* block);
 
 // Notes something that would have crashed or hung a real machine; it fails the running test.
 [[gnu::format(printf, 1, 2)]] void reportFault(const char* format, ...);

@@ -1,5 +1,5 @@
 // The global heap and virtual memory. Each heap block is one block of the C library, so that
-// AddressSanitizer knows its exact bounds.
+// AddressSanitizer knows its exact bounds, unless guard pages are asked for.
 #include <sys/mman.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -35,8 +35,8 @@ struct Memory {
 
 size_t pagesFor(size_t size) { return (size + kPageSize - 1) / kPageSize; }
 
-// Inaccessible pages on both sides, and the block against one of them.
-void* allocateGuarded(Memory& memory, size_t bytes, size_t alignment) {
+// Inaccessible pages on both sides, and the block against the one that `where` names.
+void* allocateGuarded(Memory& memory, size_t bytes, GuardPages where, size_t alignment) {
   const size_t usable = pagesFor(bytes) * kPageSize;
   const size_t length = usable + 2 * kPageSize;
   void* start = mmap(nullptr, length, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -46,7 +46,7 @@ void* allocateGuarded(Memory& memory, size_t bytes, size_t alignment) {
     munmap(start, length);
     return nullptr;
   }
-  const size_t slack = memory.guard == GuardPages::kAfter ? (usable - bytes) & ~(alignment - 1) : 0;
+  const size_t slack = where == GuardPages::kAfter ? (usable - bytes) & ~(alignment - 1) : 0;
   std::byte* block = first + slack;
   memory.guarded[block] = {start, length};
   return block;
@@ -69,10 +69,15 @@ std::optional<int> nativeProtection(DWORD protection) {
 void* zelhost::allocateBlock(size_t bytes, size_t alignment) {
   const MachineLock lock;
   Memory& memory = theOne<Memory>();
-  if (memory.guard != GuardPages::kNone) return allocateGuarded(memory, bytes, alignment);
+  if (memory.guard != GuardPages::kNone) return allocateGuarded(memory, bytes, memory.guard, alignment);
   void* block = nullptr;
   if (posix_memalign(&block, alignment, std::max<size_t>(bytes, 1)) != 0) return nullptr;
   return std::memset(block, 0, bytes);
+}
+
+void* zelhost::allocateGuardedBlock(size_t bytes, GuardPages where) {
+  const MachineLock lock;
+  return allocateGuarded(theOne<Memory>(), bytes, where, 1);
 }
 
 void zelhost::freeBlock(void* block) {

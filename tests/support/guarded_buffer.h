@@ -8,7 +8,10 @@
 #include <memory>
 #include <span>
 
-enum class Guard { kAfter, kBefore };
+#include <zelhost.h>
+
+// kAfter or kBefore.
+using Guard = zelhost::GuardPages;
 
 // Zeroed bytes whose end, or start, touches the guard page.
 std::shared_ptr<void> allocateGuarded(size_t bytes, Guard guard);
