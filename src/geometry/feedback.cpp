@@ -64,11 +64,11 @@ ColoredVertex shade(GlContext* gc, GlVertex* v, GlFace side) {
 }  // namespace
 
 void __glFeedbackTag(GlContext* gc, GLfloat value) {
-  GlFeedbackState& machine = gc->feedback;
-  if (machine.next - machine.buffer < machine.size) {
-    *machine.next++ = value;
+  GlFeedbackState& feedback = gc->feedback;
+  if (feedback.next - feedback.buffer < feedback.size) {
+    *feedback.next++ = value;
   } else {
-    machine.overflow = true;
+    feedback.overflow = true;
   }
 }
 
