@@ -5,9 +5,7 @@
 #include "robustness/random_scenes.h"
 #include "workload.h"
 
-namespace {
-
-Growth since(const zelhost::Ledger& before) {
+Growth growthSince(const zelhost::Ledger& before) {
   zelhost::Ledger now = zelhost::ledger(), then = before;
   for (const auto& [kind, count] : now) then[kind];
   Growth growth = {};
@@ -24,8 +22,6 @@ Growth since(const zelhost::Ledger& before) {
   return growth;
 }
 
-}  // namespace
-
 Growth growthOverContexts(int count) {
   const Session session({});
   zelhost::Ledger afterFirst;
@@ -38,7 +34,7 @@ Growth growthOverContexts(int count) {
     }
     if (cycle == 0) afterFirst = zelhost::ledger();
   }
-  return since(afterFirst);
+  return growthSince(afterFirst);
 }
 
 Growth growthOverRandomStates(int scenes) {
@@ -50,5 +46,5 @@ Growth growthOverRandomStates(int scenes) {
   for (int scene = 0; scene < 1000; ++scene) random.drawNext();
   const zelhost::Ledger warm = zelhost::ledger();
   for (int scene = 0; scene < scenes; ++scene) random.drawNext();
-  return since(warm);
+  return growthSince(warm);
 }

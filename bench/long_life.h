@@ -2,9 +2,14 @@
 // stand-in counts, after many cycles beyond what it held once warm.
 #pragma once
 
+#include <zelhost.h>
+
 struct Growth {
   long bytes, handles;
 };
+
+// What the process holds now beyond what it held at `before`.
+Growth growthSince(const zelhost::Ledger& before);
 
 // Contexts that are made, draw one busy frame with shared objects, and go.
 Growth growthOverContexts(int count);

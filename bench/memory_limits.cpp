@@ -16,11 +16,6 @@ void printLimit(const char* name, double value, const char* unit, double limit) 
   std::printf("%-40s%10.2f %-38s at most %g%s\n", name, value, unit, limit, value > limit ? "  missed" : "");
 }
 
-long bytesInUse() {
-  zelhost::Ledger ledger = zelhost::ledger();
-  return ledger["heap byte"] + ledger["virtual page"] * 4096;
-}
-
 int allocations() {
   using zelhost::Call;
   return callCount(Call::kGlobalAlloc) + callCount(Call::kVirtualAlloc) + callCount(Call::kCreateSurface);
@@ -28,9 +23,9 @@ int allocations() {
 
 void contextSize() {
   const Session session({});
-  const long before = bytesInUse();
+  const zelhost::Ledger before = zelhost::ledger();
   const TestWindow another;
-  printLimit("context size", (bytesInUse() - before) / 1e6, "MB", 2.5);
+  printLimit("context size", growthSince(before).bytes / 1e6, "MB", 2.5);
 }
 
 void steadyFrame() {
