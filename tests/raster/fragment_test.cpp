@@ -1,9 +1,17 @@
 // Fog and the alpha and stencil tests, which spans, lines and single fragments must all agree about.
+#include <cmath>
+
 #include "raster/raster_test.h"
 
 namespace {
 
 using Fragments = RasterTest;
+
+struct FogLaw {
+  GLenum mode;
+  double factor;  // Of the fragment's own colour, at eye distance 0.6 with start 0.2, end 1 and density 2.
+};
+const FogLaw kFogLaws[] = {{GL_LINEAR, 0.4 / 0.8}, {GL_EXP, std::exp(-1.2)}, {GL_EXP2, std::exp(-1.44)}};
 
 TEST_F(Fragments, AreFoggedOnceAndAfterTexturing) {
   useScreen(16);  // Where the pipeline's colours and the buffer's have different scales.
@@ -18,8 +26,7 @@ TEST_F(Fragments, AreFoggedOnceAndAfterTexturing) {
   glFogf(GL_FOG_START, 0.2f);
   setColor(kRed);
 
-  for (const auto& [mode, factor] :
-       {std::pair{GL_LINEAR, 0.4 / 0.8}, {GL_EXP, exp(-1.2)}, {GL_EXP2, exp(-1.44)}}) {
+  for (const auto& [mode, factor] : kFogLaws) {
     glFogi(GL_FOG_MODE, mode);
     for (int variant = 0; variant < 8; ++variant) {
       glHint(GL_FOG_HINT, variant & 1 ? GL_NICEST : GL_FASTEST);
@@ -42,8 +49,7 @@ TEST_F(Fragments, AddTheFogIndexInAnIndexBuffer) {
   glFogf(GL_FOG_START, 0.2f);
   glIndexi(100);
 
-  for (const auto& [mode, factor] :
-       {std::pair{GL_LINEAR, 0.4 / 0.8}, {GL_EXP, exp(-1.2)}, {GL_EXP2, exp(-1.44)}}) {
+  for (const auto& [mode, factor] : kFogLaws) {
     glFogi(GL_FOG_MODE, mode);
     for (int variant = 0; variant < 4; ++variant) {
       glHint(GL_FOG_HINT, variant & 1 ? GL_NICEST : GL_FASTEST);
