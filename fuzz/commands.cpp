@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <bit>
 #include <cstdio>
-#include <cstdlib>
 #include <tuple>
 
 #include "command_rules.h"
+#include "trace.h"
 
 namespace {
 
@@ -99,8 +99,7 @@ struct Invoker<Result(Parameters...)> {
     const std::tuple<Parameters...> arguments{argument<Parameters>(call, kIndices)...};
     if (call.skipped) return false;
 
-    static const bool traced = std::getenv("ZELGL_FUZZ_TRACE");
-    if (traced) {
+    if (tracing()) {
       std::fprintf(stderr, "gl%s", row.name.data());
       std::apply([&](auto... values) { (print(values, call), ...); }, arguments);
       std::fputc('\n', stderr);

@@ -8,6 +8,7 @@
 
 #include "scenes.h"
 #include "support/test_window.h"
+#include "trace.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ constexpr int kLargestSide = 40;
 
 // A context inside glBegin or in another render mode may refuse to let go.
 void release() {
+  trace("release the current context");
   glEnd();
   glEndList();
   glEnd();
@@ -63,13 +65,18 @@ void Desktop::open(Target& target) {
     const int depth = input_.oneOf({32, 24, 16, 15, 8});
     void* bits = nullptr;
     target.dc = CreateCompatibleDC(nullptr);
-    target.bitmap = createBitmap(target.dc, width, input_.oneIn(2) ? -height : height, depth, &bits);
+    const int rows = input_.oneIn(2) ? -height : height;
+    target.bitmap = createBitmap(target.dc, width, rows, depth, &bits);
     SelectObject(target.dc, target.bitmap);
     usedBitmap_ = true;
+    trace("bitmap %dx%d, %d bits, in DC %p", width, rows, depth, static_cast<void*>(target.dc));
   } else {
     const HWND parent = input_.oneIn(8) ? anyWindow() : nullptr;
-    target.window = createPlainWindow({area.x, area.y, position(), position(), parent});
+    const int x = position(), y = position();
+    target.window = createPlainWindow({area.x, area.y, x, y, parent});
     target.dc = GetDC(target.window);
+    trace("window %p, %dx%d at (%d, %d) in %p, DC %p", static_cast<void*>(target.window), int(area.x),
+          int(area.y), x, y, static_cast<void*>(parent), static_cast<void*>(target.dc));
   }
   choosePixelFormat(target);
 }
@@ -78,9 +85,11 @@ void Desktop::close(Target& target) {
   if (target.bitmap) {
     // Like any memory of the application's, a bitmap must outlive the drawing into it.
     if (wglGetCurrentDC() == target.dc) release();
+    trace("delete the bitmap in DC %p", static_cast<void*>(target.dc));
     DeleteDC(target.dc);
     DeleteObject(target.bitmap);
   } else if (target.window) {
+    trace("DestroyWindow %p", static_cast<void*>(target.window));
     ReleaseDC(target.window, target.dc);
     DestroyWindow(target.window);
   }
@@ -106,35 +115,65 @@ void Desktop::choosePixelFormat(const Target& target) {
   wanted.cAccumBits = input_.oneOf({0, 64});
 
   const int first = GetPixelFormat(targets_[0].dc);
-  SetPixelFormat(target.dc, first && input_.oneIn(2) ? first : ChoosePixelFormat(target.dc, &wanted),
-                 &wanted);
+  const int format = first && input_.oneIn(2) ? first : ChoosePixelFormat(target.dc, &wanted);
+  const BOOL set = SetPixelFormat(target.dc, format, &wanted);
+  trace("SetPixelFormat %p %d -> %d", static_cast<void*>(target.dc), format, set);
 }
 
 void Desktop::startDrawing(Target& target, HGLRC& context) {
   deleteContext(context);
   if (context) return;
-  context =
-      input_.oneIn(16) ? wglCreateLayerContext(target.dc, input_.integer()) : wglCreateContext(target.dc);
-  if (input_.oneIn(2)) wglShareLists(anyContext(), context);
+  if (input_.oneIn(16)) {
+    const int layer = input_.integer();
+    context = wglCreateLayerContext(target.dc, layer);
+    trace("wglCreateLayerContext %p %d -> %p", static_cast<void*>(target.dc), layer,
+          static_cast<void*>(context));
+  } else {
+    context = wglCreateContext(target.dc);
+    trace("wglCreateContext %p -> %p", static_cast<void*>(target.dc), static_cast<void*>(context));
+  }
+  if (input_.oneIn(2)) shareLists(anyContext(), context);
   makeCurrent(target.dc, context);
 }
 
 void Desktop::makeCurrent(HDC dc, HGLRC context) {
-  wglMakeCurrent(dc, context);
+  const BOOL made = wglMakeCurrent(dc, context);
+  trace("wglMakeCurrent %p %p -> %d", static_cast<void*>(dc), static_cast<void*>(context), made);
   client_.refresh();
 }
 
 void Desktop::deleteContext(HGLRC& context) {
-  if (context && wglDeleteContext(context)) context = nullptr;
+  if (!context) return;
+  const BOOL deleted = wglDeleteContext(context);
+  trace("wglDeleteContext %p -> %d", static_cast<void*>(context), deleted);
+  if (deleted) context = nullptr;
+}
+
+void Desktop::shareLists(HGLRC from, HGLRC to) {
+  const BOOL shared = wglShareLists(from, to);
+  trace("wglShareLists %p %p -> %d", static_cast<void*>(from), static_cast<void*>(to), shared);
+}
+
+void Desktop::copyContext(HGLRC from, HGLRC to, UINT mask) {
+  const BOOL copied = wglCopyContext(from, to, mask);
+  trace("wglCopyContext %p %p %#x -> %d", static_cast<void*>(from), static_cast<void*>(to), mask, copied);
+}
+
+void Desktop::swapBuffers(HDC dc) {
+  const BOOL swapped = SwapBuffers(dc);
+  trace("SwapBuffers %p -> %d", static_cast<void*>(dc), swapped);
 }
 
 void Desktop::moveToCopy(HGLRC& copy) {
   const HDC dc = wglGetCurrentDC();
   if (copy == wglGetCurrentContext()) return;
-  if (!copy) copy = wglCreateContext(dc);
-  if (input_.oneIn(2)) wglShareLists(wglGetCurrentContext(), copy);
-  wglCopyContext(wglGetCurrentContext(), copy,
-                 input_.oneIn(2) ? GL_ALL_ATTRIB_BITS : input_.word() & GL_ALL_ATTRIB_BITS);
+  if (!copy) {
+    copy = wglCreateContext(dc);
+    trace("wglCreateContext %p -> %p", static_cast<void*>(dc), static_cast<void*>(copy));
+  }
+  if (input_.oneIn(2)) shareLists(wglGetCurrentContext(), copy);
+  copyContext(wglGetCurrentContext(), copy,
+              input_.oneIn(2) ? GL_ALL_ATTRIB_BITS : input_.word() & GL_ALL_ATTRIB_BITS);
   makeCurrent(dc, copy);
 }
 
@@ -142,14 +181,19 @@ void Desktop::planFailure() {
   using enum zelhost::Call;
   const zelhost::Call call = input_.oneOf({kGlobalAlloc, kGlobalAlloc, kGlobalAlloc, kVirtualAlloc,
                                            kCreateSurface, kLock, kBlt, kRestore, kGetClipList});
-  zelhost::failCall(call, {.after = input_.below(6), .times = input_.oneOf({1, 1, 3, 20})});
+  const zelhost::Failure failure = {.after = input_.below(6), .times = input_.oneOf({1, 1, 3, 20})};
+  trace("fail platform call %d after %d, %d times", static_cast<int>(call), failure.after, failure.times);
+  zelhost::failCall(call, failure);
 }
 
 void Desktop::moveWindow(HWND window) {
   const int x = position(), y = position();
   const POINT area = size();
   const UINT flags = input_.oneOf<UINT>({0, SWP_NOSIZE, SWP_NOMOVE, SWP_NOSIZE | SWP_NOMOVE});
-  SetWindowPos(window, input_.oneIn(4) ? HWND_BOTTOM : HWND_TOP, x, y, area.x, area.y, flags);
+  const HWND after = input_.oneIn(4) ? HWND_BOTTOM : HWND_TOP;
+  trace("SetWindowPos %p %s (%d, %d) %dx%d %#x", static_cast<void*>(window),
+        after == HWND_TOP ? "top" : "bottom", x, y, int(area.x), int(area.y), flags);
+  SetWindowPos(window, after, x, y, area.x, area.y, flags);
 }
 
 void Desktop::cover() {
@@ -160,9 +204,12 @@ void Desktop::cover() {
 // The mode comes back at once, since the driver stays loaded for the next run.
 void Desktop::changeDisplayMode() {
   const zelhost::DisplayMode mode = zelhost::displayMode();
-  zelhost::changeDisplayMode({mode.width / 2, mode.height / 2, input_.oneOf({8, 15, 16, 24, 32})});
+  const zelhost::DisplayMode other = {mode.width / 2, mode.height / 2, input_.oneOf({8, 15, 16, 24, 32})};
+  trace("display mode %dx%dx%d", other.width, other.height, other.depth);
+  zelhost::changeDisplayMode(other);
   drawPrimitive(client_);
-  SwapBuffers(wglGetCurrentDC());
+  swapBuffers(wglGetCurrentDC());
+  trace("display mode %dx%dx%d", mode.width, mode.height, mode.depth);
   zelhost::changeDisplayMode(mode);
 }
 
@@ -174,33 +221,49 @@ void Desktop::act() {
   const HWND current = WindowFromDC(wglGetCurrentDC());
 
   switch (input_.below(28)) {
-    case 0: SwapBuffers(target.dc); break;
+    case 0: swapBuffers(target.dc); break;
     case 1: moveWindow(target.window); break;
     case 2:
     case 3:
     case 4: moveWindow(current); break;
     case 5:
     case 6: cover(); break;
-    case 7: ShowWindow(target.window, input_.oneOf({SW_SHOW, SW_HIDE, SW_MINIMIZE, SW_RESTORE})); break;
+    case 7: {
+      const int how = input_.oneOf({SW_SHOW, SW_HIDE, SW_MINIMIZE, SW_RESTORE});
+      trace("ShowWindow %p %d", static_cast<void*>(target.window), how);
+      ShowWindow(target.window, how);
+      break;
+    }
     case 8:
-    case 9: zelhost::loseSurfaces(); break;
+    case 9:
+      trace("lose every surface");
+      zelhost::loseSurfaces();
+      break;
     case 10: open(target); [[fallthrough]];
     case 11: startDrawing(target, context); break;
     case 12:
     case 13: makeCurrent(target.dc, handle); break;
-    case 14: wglShareLists(handle, context); break;
-    case 15: wglCopyContext(handle, context, input_.word()); break;
+    case 14: shareLists(handle, context); break;
+    case 15: copyContext(handle, context, input_.word()); break;
     case 16:
     case 21: moveToCopy(context); break;
     case 17: input_.oneIn(2) ? close(target) : deleteContext(context); break;
-    case 18: zelhost::limitVideoMemory(input_.below(64) << 8); break;
-    case 19: SendMessageA(current, WM_PALETTECHANGED, 0, 0); break;
+    case 18: {
+      const int bytes = input_.below(64) << 8;
+      trace("limit video memory to %d bytes", bytes);
+      zelhost::limitVideoMemory(bytes);
+      break;
+    }
+    case 19:
+      trace("WM_PALETTECHANGED to %p", static_cast<void*>(current));
+      SendMessageA(current, WM_PALETTECHANGED, 0, 0);
+      break;
     case 20:
       if (input_.oneIn(4)) changeDisplayMode();
       break;
     case 22:
     case 23: planFailure(); break;
-    default: SwapBuffers(wglGetCurrentDC());
+    default: swapBuffers(wglGetCurrentDC());
   }
 
   // Without a context the rest of the run would reach nothing.

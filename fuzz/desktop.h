@@ -40,6 +40,9 @@ class Desktop {
   void startDrawing(Target& target, HGLRC& context);
   void makeCurrent(HDC dc, HGLRC context);
   void deleteContext(HGLRC& context);
+  void shareLists(HGLRC from, HGLRC to);
+  void copyContext(HGLRC from, HGLRC to, UINT mask);
+  void swapBuffers(HDC dc);
   void moveToCopy(HGLRC& copy);
   void planFailure();
   void moveWindow(HWND window);
