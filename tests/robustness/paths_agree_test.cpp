@@ -62,9 +62,13 @@ struct Pictures {
 
 class PathsAgree : public GlTest {
  protected:
-  // In 255ths. Moving a vertex by 1/16 pixel changes a colour by up to 2, each of the three byte products of
-  // texturing, fog and blending loses up to 2, and a narrow channel rounds by a step for each of two layers.
-  static int toleranceFor(int screenDepth) { return 8 + (screenDepth <= 16 ? 2 * 8 : 0); }
+  // In 255ths. Moving a vertex by 1/16 pixel changes a colour by up to 2, and each of the three byte products
+  // of texturing, fog and blending loses up to 2. A channel of 5 bits has steps of 255/31, and each layer's
+  // store may round it a step apart, which blending carries on into the next layer.
+  static int toleranceFor(int screenDepth) {
+    constexpr int kNarrowStep = (255 + 30) / 31;
+    return 8 + (screenDepth <= 16 ? RandomScenes::kLayers * kNarrowStep : 0);
+  }
 
   void compare(unsigned seed, int screenDepth, int depthBits) {
     const Pictures expected = draw(kPlainest, seed, screenDepth, depthBits);

@@ -6,11 +6,18 @@
 #include <bit>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace {
 
-constexpr int kLayers = 3;
 constexpr double kEdgeMargin = 0.1;
+
+// What lies below keeps a weight of at most 1, since a layer that doubles it also doubles its rounding.
+constexpr std::pair<GLenum, GLenum> kBlendPairs[] = {
+    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}, {GL_SRC_ALPHA, GL_ZERO},
+    {GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA}, {GL_SRC_ALPHA, GL_ONE},
+    {GL_SRC_ALPHA_SATURATE, GL_ONE},        {GL_DST_COLOR, GL_ZERO},
+};
 
 // Every level shows the same gentle wave, so that the choice of level matters little.
 void loadWave(GLenum format) {
@@ -76,10 +83,10 @@ void RandomScenes::changeState() {
           oneOf({GL_LESS, GL_LEQUAL, GL_GREATER, GL_GEQUAL, GL_ALWAYS, GL_NOTEQUAL, GL_NEVER}));
     case 2: return glDepthMask(!chance(3));
     case 3: return toggle(GL_BLEND, 3);
-    // Factors that sum to at most 1, since a layer that doubles what lies below also doubles its rounding.
-    case 4:
-      return chance(2) ? glBlendFunc(GL_SRC_ALPHA, oneOf({GL_ONE_MINUS_SRC_ALPHA, GL_ZERO}))
-                       : glBlendFunc(GL_DST_COLOR, GL_ZERO);
+    case 4: {
+      const auto [source, dest] = kBlendPairs[random_() % std::size(kBlendPairs)];
+      return glBlendFunc(source, dest);
+    }
     case 5: return toggle(GL_ALPHA_TEST, 4);
     case 6: return glAlphaFunc(oneOf({GL_GREATER, GL_LESS, GL_ALWAYS}), 0.5);
     case 7: return glShadeModel(oneOf({GL_FLAT, GL_SMOOTH}));

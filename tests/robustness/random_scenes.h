@@ -13,6 +13,7 @@ enum class Submission { kDirect, kArrays, kLockedElements, kList };
 class RandomScenes {
  public:
   static constexpr int kSize = 40;
+  static constexpr int kLayers = 3;  // Triangles or lines, drawn over each other in each scene.
 
   // Sets up the current context, which must have depth and stencil.
   RandomScenes(unsigned seed, Submission submission);
