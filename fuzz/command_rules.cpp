@@ -1,8 +1,6 @@
 // The rules, one row for each family of commands that needs one.
 #include "command_rules.h"
 
-#include <algorithm>
-
 #include "choices.h"
 #include "preparations.h"
 
@@ -133,11 +131,16 @@ bool belongsTo(std::string_view command, std::string_view family) {
 
 }  // namespace
 
+// The longest family wins, since one may look like another with a type letter ("CallLists", "CallList").
 // A query without a row of its own takes the arguments of the command whose state it reads.
 const Rule& ruleFor(std::string_view command) {
   static const Rule kPlain;
-  const Rule* rule =
-      std::ranges::find_if(kRules, [&](const Rule& row) { return belongsTo(command, row.family); });
-  if (rule != std::end(kRules)) return *rule;
+  const Rule* rule = nullptr;
+  for (const Rule& row : kRules) {
+    if (belongsTo(command, row.family) && (!rule || row.family.size() > rule->family.size())) rule = &row;
+  }
+  if (rule) return *rule;
   return command.starts_with("Get") ? ruleFor(command.substr(3)) : kPlain;
 }
+
+std::span<const Rule> allRules() { return kRules; }

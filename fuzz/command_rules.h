@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "client.h"
@@ -36,3 +37,6 @@ struct Rule {
 };
 
 const Rule& ruleFor(std::string_view command);
+
+// Every row, for the tests.
+std::span<const Rule> allRules();

@@ -150,6 +150,8 @@ void lendPixels(Call& call, StoreModesOf modes, GLsizei width, GLsizei height, G
   // A short row length lets a small buffer hold a huge image.
   if (bytes > 0 && !affordable(call, uint64_t(width) * height)) return;
   if (!affordable(call, bytes)) return;
+  // Now and then the image starts a byte off the alignment that its end has, and that byte is spare: those
+  // runs try unaligned reads, the others overruns.
   const bool misaligned = bytes > 0 && bytes < kLargestBuffer && call.client.input.oneIn(8);
   call.memory = call.client.lend(bytes + misaligned);
   if (modes == &Client::unpack) call.client.fill(*call.memory, bytes, type);

@@ -1,9 +1,11 @@
 // Runs the fuzzer's kept inputs, and some random ones, in the ordinary flavours. An input's name begins with
 // the screen depth that it needs.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "command_rules.h"
 #include "commands.h"
 #include "input.h"
 #include "interpreter.h"
@@ -63,6 +65,19 @@ TEST_F(GlTest, EveryCommandTakesAnyArguments) {
     EXPECT_GT(made, 0) << "Slot " << slot;
   }
   closeAll();
+}
+
+// A row that a shorter family shadows, or that names no command, would leave its commands to wild arguments.
+TEST(CommandRules, EachRuleServesACommand) {
+  std::vector<std::string_view> names;
+#define ZEL_NAME(slot, name, listMode, Result, parameters) names.push_back(#name);
+  ZEL_GL_CORE_COMMANDS(ZEL_NAME)
+  ZEL_GL_EXTENSION_COMMANDS(ZEL_NAME)
+#undef ZEL_NAME
+  for (const Rule& rule : allRules()) {
+    EXPECT_TRUE(std::ranges::any_of(names, [&](std::string_view name) { return &ruleFor(name) == &rule; }))
+        << rule.family;
+  }
 }
 
 }  // namespace
