@@ -104,6 +104,12 @@ enum class Call {
   kSetHWnd,
   kGetClipList,
   kIsClipListChanged,
+  kSetWindowLong,
+  kGetClientRect,
+  kClientToScreen,
+  kLoadLibrary,
+  kTlsSetValue,    // Only where Windows allocates: a thread's first store to a slot past the first 64, on NT.
+  kRegQueryValue,  // As if the value had grown too long for its buffer, which is then left undefined.
   kCount
 };
 

@@ -41,10 +41,15 @@ bool isSystemLibrary(const char* name) {
 
 const std::string& zelhost::libraryFolder() { return theOne<OwnLibrary>().folder; }
 
-HMODULE WINAPI GetModuleHandleA(LPCSTR name) { return name ? LoadLibraryA(name) : kProgramModule; }
+HMODULE WINAPI GetModuleHandleA(LPCSTR name) {
+  if (!name) return kProgramModule;
+  return isSystemLibrary(name) ? kSystemModule : failWith<HMODULE>(ERROR_MOD_NOT_FOUND);
+}
 
+// A planned failure stands for a library that cannot be mapped for want of memory.
 HMODULE WINAPI LoadLibraryA(LPCSTR name) {
-  return name && isSystemLibrary(name) ? kSystemModule : failWith<HMODULE>(ERROR_MOD_NOT_FOUND);
+  if (plannedToFail(Call::kLoadLibrary)) return failWith<HMODULE>(ERROR_NOT_ENOUGH_MEMORY);
+  return name ? GetModuleHandleA(name) : failWith<HMODULE>(ERROR_INVALID_PARAMETER);
 }
 
 BOOL WINAPI FreeLibrary(HMODULE module) { return module == kSystemModule || failWith(ERROR_INVALID_HANDLE); }

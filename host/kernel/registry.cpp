@@ -64,6 +64,12 @@ LONG WINAPI RegQueryValueExA(HKEY handle, LPCSTR name, LPDWORD reserved, LPDWORD
   const auto found = key->values.find(name);
   if (found == key->values.end()) return ERROR_FILE_NOT_FOUND;
 
+  if (plannedToFail(Call::kRegQueryValue)) {
+    if (type) *type = REG_BINARY;
+    if (data) memset(data, 0xCD, *size);
+    *size += sizeof(DWORD);
+    return ERROR_MORE_DATA;
+  }
   if (type) *type = REG_DWORD;
   const DWORD room = std::exchange(*size, sizeof(DWORD));
   if (!data) return ERROR_SUCCESS;

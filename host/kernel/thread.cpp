@@ -95,6 +95,7 @@ void discardThreadSlots() {
   threads.slotsInUse = kSystemSlots;
   for (Thread& thread : threads.live) {
     for (DWORD index = 0; index < kSlotCount; ++index) slotOf(thread, index) = nullptr;
+    thread.hasExpansionSlots = false;
     thread.locksHeld = 0;
   }
 }
@@ -141,6 +142,11 @@ LPVOID WINAPI TlsGetValue(DWORD index) {
 
 BOOL WINAPI TlsSetValue(DWORD index, LPVOID value) {
   if (index >= kSlotCount) return failWith(ERROR_INVALID_PARAMETER);
-  slotOf(currentThread(), index) = value;
+  Thread& thread = currentThread();
+  if (index >= TLS_MINIMUM_AVAILABLE && machine().family == WindowsFamily::kNt && !thread.hasExpansionSlots) {
+    if (plannedToFail(Call::kTlsSetValue)) return failWith(ERROR_NOT_ENOUGH_MEMORY);
+    thread.hasExpansionSlots = true;
+  }
+  slotOf(thread, index) = value;
   return TRUE;
 }

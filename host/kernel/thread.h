@@ -13,6 +13,7 @@ struct Thread {
 
   std::array<void*, 1024> block = {};  // The page that FS addresses.
   std::array<void*, kExpansionSlots> expansionSlots = {};
+  bool hasExpansionSlots = false;  // NT allocates them at the thread's first store to one.
   DWORD id = 0;
   DWORD lastError = 0;
   int locksHeld = 0;

@@ -130,7 +130,9 @@ BOOL WINAPI GetWindowRect(HWND handle, LPRECT rect) {
   return TRUE;
 }
 
+// A planned failure stands for a window that another thread has just destroyed.
 BOOL WINAPI GetClientRect(HWND handle, LPRECT rect) {
+  if (plannedToFail(Call::kGetClientRect)) return failWith(ERROR_INVALID_WINDOW_HANDLE);
   if (!GetWindowRect(handle, rect)) return FALSE;
   *rect = moved(*rect, -rect->left, -rect->top);
   return TRUE;
@@ -138,6 +140,7 @@ BOOL WINAPI GetClientRect(HWND handle, LPRECT rect) {
 
 BOOL WINAPI ClientToScreen(HWND handle, LPPOINT point) {
   RECT rect;
+  if (plannedToFail(Call::kClientToScreen)) return failWith(ERROR_INVALID_WINDOW_HANDLE);
   if (!GetWindowRect(handle, &rect)) return FALSE;
   *point = {point->x + rect.left, point->y + rect.top};
   return TRUE;

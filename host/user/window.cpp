@@ -214,6 +214,8 @@ LONG WINAPI SetWindowLongA(HWND handle, int index, LONG value) {
   if (index == GWL_USERDATA) return std::exchange(window->userData, value);
   if (index != GWL_WNDPROC) return failWith<LONG>(ERROR_INVALID_INDEX);
   if (!value) return failWith<LONG>(ERROR_INVALID_PARAMETER);
+  // A planned failure stands for a window of another process, which no one may subclass.
+  if (plannedToFail(Call::kSetWindowLong)) return failWith<LONG>(ERROR_ACCESS_DENIED);
   return reinterpret_cast<LONG>(std::exchange(window->procedure, reinterpret_cast<WNDPROC>(value)));
 }
 

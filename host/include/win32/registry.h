@@ -7,6 +7,7 @@
 #define KEY_QUERY_VALUE 0x00001
 #define KEY_READ 0x20019
 #define KEY_ALL_ACCESS 0xF003F
+#define REG_BINARY 3
 #define REG_DWORD 4
 
 typedef DWORD REGSAM;
