@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/unaligned.h"
+#include "core/command.h"
 #include "device/bus_master.h"
 #include "device/device_info.h"
 #include "device/escape.h"
@@ -126,7 +127,10 @@ void __glZelFlushDMA(GlContext* gc) {
   const uint32_t toBus = device.busBase - addressOf(device.dmaBuffer.start);
   for (uint32_t i = 0; i < device.postCount; ++i) device.posts[i].start += toBus;
   device.posts[device.postCount] = {};
-  sendEscape(Escape::kSubmitPosts, device.posts, (device.postCount + 1) * sizeof(GlZelDmaPost));
+  // Posts that the display driver never took are lost with what they drew, and the program must hear of it.
+  if (!sendEscape(Escape::kSubmitPosts, device.posts, (device.postCount + 1) * sizeof(GlZelDmaPost))) {
+    recordError(gc, GL_OUT_OF_MEMORY);
+  }
   device.postCount = 0;
   // Other contexts may use the registers before the next list arrives.
   device.stateDirty = true;

@@ -14,7 +14,11 @@ void subclassWindow(HWND window, WNDPROC procedure) {
   // The property comes first: the window's own thread may send it a message at any moment.
   const auto previous = reinterpret_cast<HANDLE>(GetWindowLongA(window, GWL_WNDPROC));
   if (!SetPropA(window, kProcedureProperty, previous)) return;
-  SetWindowLongA(window, GWL_WNDPROC, reinterpret_cast<LONG>(procedure));
+  // A window that is not ours to subclass must not look subclassed, or its drawable would wait for a
+  // WM_DESTROY that never comes to us. A window always has a procedure, so 0 means failure.
+  if (!SetWindowLongA(window, GWL_WNDPROC, reinterpret_cast<LONG>(procedure))) {
+    RemovePropA(window, kProcedureProperty);
+  }
 }
 
 void restoreWindow(HWND window) {
