@@ -6,6 +6,7 @@
 #include <functional>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "robustness/busy_frame.h"
 
@@ -113,29 +114,29 @@ class FailureSweep : public GlTest {
     refuseUnless(error == GL_NO_ERROR);
   }
 
-  void work(TestWindow& chip, TestWindow& software) {
+  void work(TestWindow& chip, TestWindow& software, Color color) {
     refuseUnless(wglShareLists(chip.context(), software.context()));
     chip.makeCurrent();
     defineSharedObjects();
     for (TestWindow* each : {&chip, &software}) {
       each->makeCurrent();
-      drawBusyFrame(kSize, kRed);
+      drawBusyFrame(kSize, color);
       swap(*each, each == &chip);
       if (!reported_ && !skipsAFrame()) {
-        EXPECT_IMAGE(each->onScreen(), busyPicture(kSize, kRed)) << "nothing was reported";
+        EXPECT_IMAGE(each->onScreen(), busyPicture(kSize, color)) << "nothing was reported";
       }
       const RECT place = each->screenRect();
       MoveWindow(each->handle(), place.left + 1, place.top, kLargerSize, kLargerSize, FALSE);
-      drawBusyFrame(kLargerSize, kRed);
+      drawBusyFrame(kLargerSize, color);
       zelhost::loseSurfaces();  // The frame is lost with its surfaces.
       swap(*each, each == &chip);
     }
   }
 
-  void workInNewWindows() {
+  void workInNewWindows(Color color) {
     TestWindow& chip = addWindow(kChip, {kSize, kSize});
     TestWindow& software = addWindow(kSoftware, {kSize, kSize, 100});
-    work(chip, software);
+    work(chip, software, color);
   }
 
   // Windows that lived through the failure draw correctly once it is over.
@@ -157,20 +158,14 @@ class FailureSweep : public GlTest {
     }
   }
 
-  // Windows opened after the failure draw their first frame right.
-  void expectNewWindowsDraw() {
-    TestWindow& chip = addWindow(kChip, {kSize, kSize});
-    TestWindow& software = addWindow(kSoftware, {kSize, kSize, 100});
-    EXPECT_TRUE(wglShareLists(chip.context(), software.context()));
-    chip.makeCurrent();
-    defineSharedObjects();
-    for (TestWindow* each : {&chip, &software}) {
-      each->makeCurrent();
-      drawBusyFrame(kSize, kGreen);
-      each->present();
-      EXPECT_NO_GL_ERROR();
-      EXPECT_IMAGE(each->onScreen(), busyPicture(kSize, kGreen)) << "in a new window";
-    }
+  // Windows opened after the failure work without a report, and draw their first frame right. Green
+  // tells their pictures from those that the failure may have left on the screen.
+  void expectNewWindowsWork() {
+    const Call failed = std::exchange(failing_, Call::kCount);
+    reported_ = false;
+    workInNewWindows(kGreen);
+    EXPECT_FALSE(reported_) << "in new windows";
+    failing_ = failed;
     closeAll();
   }
 
@@ -189,13 +184,13 @@ TEST_F(FailureSweep, OverTheLifeOfTwoContexts) {
         chip = software = nullptr;
         chip = &addWindow(kChip, {kSize, kSize});
         software = &addWindow(kSoftware, {kSize, kSize, 100});
-        work(*chip, *software);
+        work(*chip, *software, kRed);
         endFailure();
       },
       [&] {
         if (software) expectRecovery(*chip, *software);
         closeAll();
-        expectNewWindowsDraw();
+        expectNewWindowsWork();
       });
   EXPECT_GT(points, 100);
   RecordProperty("points", points);
@@ -219,7 +214,7 @@ TEST_F(FailureSweep, OverAWholeLife) {
       try {
         if (zelhost::loadDriver()) {
           loaded = callCounts();
-          workInNewWindows();
+          workInNewWindows(kRed);
         }
       } catch (const std::runtime_error&) {
         // As in the sweep.
@@ -246,7 +241,7 @@ TEST_F(FailureSweep, OverAWholeLife) {
         zelhost::Ledger now = zelhost::ledger();
         now.erase("file");  // The error log stays open until the process ends.
         EXPECT_EQ(now, unloaded);
-        expectNewWindowsDraw();
+        expectNewWindowsWork();
         zelhost::unloadDriver();
       },
       skipped);
