@@ -77,8 +77,13 @@ bool createThreadArea() {
     __wglSetSystemError("attachThread", WglError::kNotEnoughMemory);
     return false;
   }
+  // A record that the slot does not hold would be made again on every call.
+  if (!TlsSetValue(__wglTLSIndex, area)) {
+    __wglFree(area);
+    __wglSetSystemError("attachThread", WglError::kNotEnoughMemory);
+    return false;
+  }
   addToThreadList(area);
-  TlsSetValue(__wglTLSIndex, area);
   return true;
 }
 
