@@ -13,7 +13,26 @@ constexpr Color kColors[] = {kRed, kGreen, kYellow, kMagenta};
 constexpr int kDrawers = std::size(kColors);
 constexpr int kDoomed = kDrawers - 1;  // Its window is destroyed under it.
 
+// The doomed one draws straight to the screen, where nothing but the driver stops a stray span.
+constexpr bool isDoubleBuffered(int drawer) { return drawer % 2 == 0; }
+
 constexpr int homeOf(int drawer) { return 10 + 50 * drawer; }
+constexpr int kHomeTop = 20;
+
+// The survivors at home, and the desktop everywhere else, where the doomed window's drawing and any stray
+// drawing of the others would show.
+Image calmScreen(Color desktop) {
+  const zelhost::DisplayMode mode = zelhost::displayMode();
+  Image screen(mode.width, mode.height, desktop);
+  const int bottom = mode.height - kHomeTop - kSize;
+  for (int i = 0; i < kDoomed; ++i) {
+    const Image own = busyPicture(kSize, kColors[i]);
+    for (int y = 0; y < kSize; ++y) {
+      for (int x = 0; x < kSize; ++x) screen.at(homeOf(i) + x, bottom + y) = own.at(x, y);
+    }
+  }
+  return screen;
+}
 
 // Textures of the thread's own that join and leave the manager, which sharers on other threads are changing
 // at the same time. The frame that follows covers what they draw.
@@ -39,7 +58,8 @@ void drawWithPassingTextures(int frame) {
 TEST_F(GlTest, EachThreadKeepsItsOwnPicture) {
   std::vector<TestWindow*> windows;
   for (int i = 0; i < kDrawers; ++i) {
-    windows.push_back(&addWindow({.doubleBuffer = i % 2 == 1, .depth = 16}, {kSize, kSize, homeOf(i), 20}));
+    windows.push_back(
+        &addWindow({.doubleBuffer = isDoubleBuffered(i), .depth = 16}, {kSize, kSize, homeOf(i), kHomeTop}));
     if (i == 1 || i == 2) {
       ASSERT_TRUE(wglShareLists(windows[0]->context(), windows[i]->context()));
     } else {
@@ -47,6 +67,7 @@ TEST_F(GlTest, EachThreadKeepsItsOwnPicture) {
     }
   }
   wglMakeCurrent(nullptr, nullptr);
+  const Color desktop = readScreen({0, 0, 1, 1}).at(0, 0);
 
   std::atomic<int> framesDrawn = 0;
   std::barrier calm(kDrawers + 1);
@@ -54,7 +75,7 @@ TEST_F(GlTest, EachThreadKeepsItsOwnPicture) {
     const TestWindow& own = *windows[i];
     const auto drawFrame = [&] {
       drawBusyFrame(kSize, kColors[i]);
-      i % 2 == 1 ? void(SwapBuffers(own.dc())) : glFinish();
+      isDoubleBuffered(i) ? void(SwapBuffers(own.dc())) : glFinish();
     };
     own.makeCurrent();
     calm.arrive_and_wait();  // No window may go before its thread has bound it.
@@ -88,9 +109,16 @@ TEST_F(GlTest, EachThreadKeepsItsOwnPicture) {
       std::this_thread::yield();
     }
     DestroyWindow(windows[kDoomed]->handle());
-    for (int i = 0; i < kDoomed; ++i) MoveWindow(windows[i]->handle(), homeOf(i), 20, kSize, kSize, FALSE);
+    for (int i = 0; i < kDoomed; ++i)
+      MoveWindow(windows[i]->handle(), homeOf(i), kHomeTop, kSize, kSize, FALSE);
+    // The stand-in lets a window move while a thread has the screen's pixels locked, so a span in flight
+    // during a move may land beside the window. A cover over the whole screen, gone at once, has the desktop
+    // painted afresh before the calm frames, which draw with nothing moving.
+    const zelhost::DisplayMode mode = zelhost::displayMode();
+    DestroyWindow(createPlainWindow({mode.width, mode.height, 0, 0}));
     calm.arrive_and_wait();
     calm.arrive_and_wait();
   }
-  for (int i = 0; i < kDoomed; ++i) EXPECT_IMAGE(windows[i]->onScreen(), busyPicture(kSize, kColors[i])) << i;
+  EXPECT_IMAGE(readScreen({0, 0, zelhost::displayMode().width, zelhost::displayMode().height}),
+               calmScreen(desktop));
 }
