@@ -2,6 +2,7 @@
 // copies and deletes those contexts in any order.
 #include "desktop.h"
 
+#include <ddraw.h>
 #include <zelhost.h>
 
 #include <algorithm>
@@ -23,6 +24,19 @@ void release() {
   glRenderMode(GL_RENDER);
   wglMakeCurrent(nullptr, nullptr);
 }
+
+// The runtime has no road to the layer-plane entries, so they are called as the system's runtime would
+// call them, with the application's arguments unchanged.
+template <class Procedure>
+Procedure layerEntry(const char* name) {
+  return reinterpret_cast<Procedure>(zelhost::driverExport(name));
+}
+
+using DescribeLayerPlane = BOOL(WINAPI*)(HDC, int, int, UINT, LAYERPLANEDESCRIPTOR*);
+using SetLayerPaletteEntries = int(WINAPI*)(HDC, int, int, int, const COLORREF*);
+using GetLayerPaletteEntries = int(WINAPI*)(HDC, int, int, int, COLORREF*);
+using RealizeLayerPalette = BOOL(WINAPI*)(HDC, int, BOOL);
+using SwapLayerBuffers = BOOL(WINAPI*)(HDC, UINT);
 
 }  // namespace
 
@@ -177,12 +191,72 @@ void Desktop::moveToCopy(HGLRC& copy) {
   makeCurrent(dc, copy);
 }
 
+// Any plane, start and count, with the application's buffers of exactly the size that they call for.
+void Desktop::useLayerPlane(HDC dc) {
+  client_.reclaim();
+  const int layer = input_.oneIn(4) ? input_.integer() : input_.below(3);
+  const auto colorsFor = [&](int count) -> COLORREF* {
+    const uint64_t bytes = uint64_t(std::max(count, 0)) * sizeof(COLORREF);
+    return bytes > kLargestBuffer ? nullptr : static_cast<COLORREF*>(client_.lend(bytes));
+  };
+  const int first = input_.oneIn(4) ? input_.integer() : input_.below(256);
+  const int count = input_.oneIn(4) ? input_.integer() : input_.below(257);
+
+  switch (input_.below(4)) {
+    case 0: {
+      const int format = input_.oneIn(4) ? input_.integer() : GetPixelFormat(dc);
+      const UINT bytes = input_.oneIn(2)   ? sizeof(LAYERPLANEDESCRIPTOR)
+                         : input_.oneIn(8) ? input_.word()
+                                           : input_.below(64);
+      auto* descriptor = bytes > kLargestBuffer || input_.oneIn(16)
+                             ? nullptr
+                             : static_cast<LAYERPLANEDESCRIPTOR*>(client_.lend(bytes));
+      const BOOL described =
+          layerEntry<DescribeLayerPlane>("DrvDescribeLayerPlane")(dc, format, layer, bytes, descriptor);
+      trace("wglDescribeLayerPlane %p %d %d %u %p -> %d", static_cast<void*>(dc), format, layer, bytes,
+            static_cast<void*>(descriptor), described);
+      break;
+    }
+    case 1: {
+      COLORREF* colors = colorsFor(count);
+      if (!colors) break;
+      const bool setting = input_.oneIn(2);
+      if (setting) client_.fill(colors, std::max(count, 0) * sizeof(COLORREF), GL_UNSIGNED_INT);
+      const int entries = setting ? layerEntry<SetLayerPaletteEntries>("DrvSetLayerPaletteEntries")(
+                                        dc, layer, first, count, colors)
+                                  : layerEntry<GetLayerPaletteEntries>("DrvGetLayerPaletteEntries")(
+                                        dc, layer, first, count, colors);
+      trace("wgl%sLayerPaletteEntries %p %d %d %d %p -> %d", setting ? "Set" : "Get", static_cast<void*>(dc),
+            layer, first, count, static_cast<void*>(colors), entries);
+      break;
+    }
+    case 2: {
+      const BOOL realize = input_.oneIn(2);
+      const BOOL realized = layerEntry<RealizeLayerPalette>("DrvRealizeLayerPalette")(dc, layer, realize);
+      trace("wglRealizeLayerPalette %p %d %d -> %d", static_cast<void*>(dc), layer, realize, realized);
+      break;
+    }
+    default: {
+      const UINT planes = input_.oneOf(
+          {~UINT{WGL_SWAP_MAIN_PLANE}, UINT{WGL_SWAP_MAIN_PLANE}, 1u << input_.below(32), input_.word(), 0u});
+      const BOOL swapped = layerEntry<SwapLayerBuffers>("DrvSwapLayerBuffers")(dc, planes);
+      trace("wglSwapLayerBuffers %p %#x -> %d", static_cast<void*>(dc), planes, swapped);
+    }
+  }
+}
+
 void Desktop::planFailure() {
   using enum zelhost::Call;
   const zelhost::Call call = input_.oneOf({kGlobalAlloc, kGlobalAlloc, kGlobalAlloc, kVirtualAlloc,
                                            kCreateSurface, kLock, kBlt, kRestore, kGetClipList});
-  const zelhost::Failure failure = {.after = input_.below(6), .times = input_.oneOf({1, 1, 3, 20})};
-  trace("fail platform call %d after %d, %d times", static_cast<int>(call), failure.after, failure.times);
+  zelhost::Failure failure = {.after = input_.below(6), .times = input_.oneOf({1, 1, 3, 20})};
+  // Only DirectDraw's calls answer with a code of their own.
+  if (call != kGlobalAlloc && call != kVirtualAlloc) {
+    failure.result = input_.oneOf<HRESULT>(
+        {E_FAIL, DDERR_SURFACELOST, DDERR_SURFACEBUSY, DDERR_WASSTILLDRAWING, DDERR_OUTOFVIDEOMEMORY});
+  }
+  trace("fail platform call %d after %d, %d times, with %#lx", static_cast<int>(call), failure.after,
+        failure.times, static_cast<unsigned long>(failure.result));
   zelhost::failCall(call, failure);
 }
 
@@ -263,6 +337,7 @@ void Desktop::act() {
       break;
     case 22:
     case 23: planFailure(); break;
+    case 24: useLayerPlane(input_.oneIn(2) ? target.dc : wglGetCurrentDC()); break;
     default: swapBuffers(wglGetCurrentDC());
   }
 

@@ -44,6 +44,7 @@ class Desktop {
   void copyContext(HGLRC from, HGLRC to, UINT mask);
   void swapBuffers(HDC dc);
   void moveToCopy(HGLRC& copy);
+  void useLayerPlane(HDC dc);
   void planFailure();
   void moveWindow(HWND window);
   void cover();
