@@ -247,11 +247,16 @@ void Desktop::useLayerPlane(HDC dc) {
 
 void Desktop::planFailure() {
   using enum zelhost::Call;
-  const zelhost::Call call = input_.oneOf({kGlobalAlloc, kGlobalAlloc, kGlobalAlloc, kVirtualAlloc,
-                                           kCreateSurface, kLock, kBlt, kRestore, kGetClipList});
-  zelhost::Failure failure = {.after = input_.below(6), .times = input_.oneOf({1, 1, 3, 20})};
   // Only DirectDraw's calls answer with a code of their own.
-  if (call != kGlobalAlloc && call != kVirtualAlloc) {
+  constexpr zelhost::Call kDirectDrawCalls[] = {kCreateSurface, kLock, kUnlock, kBlt, kRestore, kGetClipList};
+  constexpr zelhost::Call kSystemCalls[] = {kGlobalAlloc,   kGlobalAlloc,    kGlobalAlloc,  kVirtualAlloc,
+                                            kGetClientRect, kClientToScreen, kSetWindowLong};
+  constexpr int kDirectDraw = std::size(kDirectDrawCalls);
+  const int chosen = input_.below(kDirectDraw + std::size(kSystemCalls));
+  const zelhost::Call call =
+      chosen < kDirectDraw ? kDirectDrawCalls[chosen] : kSystemCalls[chosen - kDirectDraw];
+  zelhost::Failure failure = {.after = input_.below(6), .times = input_.oneOf({1, 1, 3, 20})};
+  if (chosen < kDirectDraw) {
     failure.result = input_.oneOf<HRESULT>(
         {E_FAIL, DDERR_SURFACELOST, DDERR_SURFACEBUSY, DDERR_WASSTILLDRAWING, DDERR_OUTOFVIDEOMEMORY});
   }
