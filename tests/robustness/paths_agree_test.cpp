@@ -1,6 +1,7 @@
 // Every road from a vertex to a pixel draws the picture that the plainest one draws.
 #include <cstdlib>
 
+#include <zelhost_chip.h>
 #include "robustness/random_scenes.h"
 #include "support/gl_test.h"
 
@@ -22,10 +23,13 @@ const Path kPaths[] = {
     {"generated code, from arrays", {}, Submission::kArrays},
     {"generated code, from a list", {}, Submission::kList},
     {"the chip", {}, Submission::kDirect, true},
+    {"the chip, from plain arrays", {}, Submission::kArrays, true},
     {"the chip, from locked arrays", {}, Submission::kLockedElements, true},
+    {"the chip, from a list", {}, Submission::kList, true},
     {"table-driven vertices", kNoGeneratedVertices},
     {"table-driven arrays", kNoGeneratedVertices, Submission::kArrays},
-    {"the portable set-up, without the vertex cache", {{"__GL_GENERIC_SETUP", "1"}, {"__GL_VCACHE", "0"}}},
+    {"the portable set-up", {{"__GL_GENERIC_SETUP", "1"}}},
+    {"without the vertex cache", {{"__GL_VCACHE", "0"}}},
     {"store spans", {{"__GL_GENERIC_STORE", "1"}}},
     {"spanlets only", {{"__GL_DISABLE_OG", "1"}}},
 };
@@ -58,16 +62,22 @@ const Difference* differenceFor(const Path& path, int screenDepth, bool fedTheBu
 struct Pictures {
   std::vector<Image> images;
   std::vector<bool> fedTheBufferBack;
+  std::vector<int> layersForTheChip;
+  std::vector<int> chipTriangles;
 };
+
+// The narrowest colour channel of a screen's pixels.
+int narrowestChannelBits(int screenDepth) { return screenDepth <= 16 ? 5 : 8; }
 
 class PathsAgree : public GlTest {
  protected:
   // In 255ths. Moving a vertex by 1/16 pixel changes a colour by up to 2, and each of the three byte products
-  // of texturing, fog and blending loses up to 2. A channel of 5 bits has steps of 255/31, and each layer's
+  // of texturing, fog and blending loses up to 2. A narrower channel has coarser steps, and each layer's
   // store may round it a step apart, which blending carries on into the next layer.
   static int toleranceFor(int screenDepth) {
-    constexpr int kNarrowStep = (255 + 30) / 31;
-    return 8 + (screenDepth <= 16 ? RandomScenes::kLayers * kNarrowStep : 0);
+    const int steps = (1 << narrowestChannelBits(screenDepth)) - 1;
+    const int step = (255 + steps - 1) / steps;
+    return 8 + (step > 1 ? RandomScenes::kLayers * step : 0);
   }
 
   void compare(unsigned seed, int screenDepth, int depthBits) {
@@ -75,6 +85,11 @@ class PathsAgree : public GlTest {
     for (const Path& path : kPaths) {
       const Pictures actual = draw(path, seed, screenDepth, depthBits);
       for (unsigned scene = 0; scene < kScenes; ++scene) {
+        // A silent fall-back to software would draw the same pictures.
+        if (path.chip) {
+          EXPECT_GE(actual.chipTriangles[scene], expected.layersForTheChip[scene])
+              << path.name << ": seed " << seed << ", scene " << scene;
+        }
         if (differenceFor(path, screenDepth, expected.fedTheBufferBack[scene])) continue;
         const testing::AssertionResult same =
             sameImage(actual.images[scene], expected.images[scene], toleranceFor(screenDepth));
@@ -91,9 +106,12 @@ class PathsAgree : public GlTest {
     RandomScenes scenes(seed, path.submission);
     Pictures pictures;
     for (unsigned scene = 0; scene < kScenes; ++scene) {
+      const int chipTriangles = zelhost::chipCounters().triangles;
       scenes.drawNext();
       Image& picture = pictures.images.emplace_back(image());
       pictures.fedTheBufferBack.push_back(scenes.fedTheBufferBack());
+      pictures.layersForTheChip.push_back(scenes.layersForTheChip());
+      pictures.chipTriangles.push_back(zelhost::chipCounters().triangles - chipTriangles);
       for (int i = 0; i < kSize * kSize; ++i) {
         if (scenes.isOnAnEdge(i % kSize, i / kSize)) picture.at(i % kSize, i / kSize) = kBlack;
       }
@@ -111,5 +129,9 @@ unsigned seedOr(unsigned usual) {
 
 }  // namespace
 
+// The driver's depth buffers never share a row length in pixels with rows of 3-byte pixels, which the chip
+// needs, so at 24 bits the scenes have none: the chip draws them, and the depth test passes everything.
 TEST_F(PathsAgree, At32Bits) { compare(seedOr(1), 32, 32); }
+TEST_F(PathsAgree, At24Bits) { compare(seedOr(3), 24, 0); }
 TEST_F(PathsAgree, At16Bits) { compare(seedOr(2), 16, 16); }
+TEST_F(PathsAgree, At15Bits) { compare(seedOr(4), 15, 32); }

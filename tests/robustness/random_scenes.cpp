@@ -11,6 +11,9 @@
 namespace {
 
 constexpr double kEdgeMargin = 0.1;
+constexpr GLuint kList = 1;
+// Named 1 on.
+constexpr GLenum kTextureFormats[] = {GL_RGB8, GL_RGBA8, GL_LUMINANCE8_ALPHA8, GL_ALPHA8};
 
 // What lies below keeps a weight of at most 1, since a layer that doubles it also doubles its rounding.
 constexpr std::pair<GLenum, GLenum> kBlendPairs[] = {
@@ -19,19 +22,26 @@ constexpr std::pair<GLenum, GLenum> kBlendPairs[] = {
     {GL_SRC_ALPHA_SATURATE, GL_ONE},        {GL_DST_COLOR, GL_ZERO},
 };
 
-// Every level shows the same gentle wave, so that the choice of level matters little.
+// A gentle wave over a square texture of `size`: the square of `width` texels from (x, y) on.
+void appendWave(std::vector<GLfloat>* rgba, int size, int x, int y, int width, GLfloat blue) {
+  const auto at = [size](int place) {
+    return GLfloat(std::sin((place + 0.5) * 2 * std::numbers::pi / size));
+  };
+  for (int row = y; row < y + width; ++row) {
+    for (int column = x; column < x + width; ++column) {
+      // The alpha varies, so that decal differs from replace, and stays under every alpha test's threshold
+      // even once modulated.
+      rgba->insert(rgba->end(),
+                   {0.7f + 0.2f * at(column), 0.5f + 0.2f * at(row), blue, 0.25f + 0.1f * at(column + row)});
+    }
+  }
+}
+
+// Every level shows the same wave, so that the choice of level matters little.
 void loadWave(GLenum format) {
   for (int level = 0, size = 16; size > 0; ++level, size /= 2) {
     std::vector<GLfloat> texels;
-    for (int i = 0; i < size * size; ++i) {
-      const auto wave = [size](int at) {
-        return GLfloat(std::sin((at + 0.5) * 2 * std::numbers::pi / size));
-      };
-      // The alpha varies, so that decal differs from replace, and stays under every alpha test's threshold
-      // even once modulated.
-      texels.insert(texels.end(), {0.7f + 0.2f * wave(i % size), 0.5f + 0.2f * wave(i / size), 0.3f,
-                                   0.25f + 0.1f * wave(i % size + i / size)});
-    }
+    appendWave(&texels, size, 0, 0, size, 0.3f);
     glTexImage2D(GL_TEXTURE_2D, level, format, size, size, 0, GL_RGBA, GL_FLOAT, texels.data());
   }
 }
@@ -40,7 +50,7 @@ void loadWave(GLenum format) {
 
 RandomScenes::RandomScenes(unsigned seed, Submission submission) : random_(seed), submission_(submission) {
   GLuint name = 0;
-  for (GLenum format : {GL_RGB8, GL_RGBA8, GL_LUMINANCE8_ALPHA8, GL_ALPHA8}) {
+  for (GLenum format : kTextureFormats) {
     glBindTexture(GL_TEXTURE_2D, ++name);
     loadWave(format);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -51,32 +61,61 @@ RandomScenes::RandomScenes(unsigned seed, Submission submission) : random_(seed)
   glFogi(GL_FOG_MODE, GL_LINEAR);
   glFogf(GL_FOG_END, 1.5);
   glEnable(GL_LIGHT0);
+  const GLfloat highlight[] = {0.3, 0.3, 0.3, 1};
+  glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, highlight);
+  glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 4);
   glClearColor(0.2, 0.4, 0.6, 1);
   glClearDepth(0.55);
+}
+
+RandomScenes::~RandomScenes() {
+  const std::array<GLuint, std::size(kTextureFormats)> names = {1, 2, 3, 4};
+  glDeleteTextures(names.size(), names.data());
+  glDeleteLists(kList, 1);
 }
 
 void RandomScenes::toggle(GLenum capability, int onOneIn) {
   chance(onOneIn) ? glEnable(capability) : glDisable(capability);
 }
 
+// A texel spans about three pixels, so the minifying filters matter only to the picks, which must still
+// find the magnifying one. That one stays linear: with the nearest texel, moving a vertex by 1/16 pixel
+// changes a pixel on a texel's edge by a whole step of the wave.
 void RandomScenes::changeTexture() {
   const GLfloat color[] = {between(0, 1), between(0, 1), between(0, 1), 1};
-  switch (random_() % 5) {
-    case 0: return glBindTexture(GL_TEXTURE_2D, 1 + random_() % 4);
+  switch (random_() % 7) {
+    case 0: return glBindTexture(GL_TEXTURE_2D, 1 + random_() % std::size(kTextureFormats));
     case 1:
       return glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE,
                        oneOf({GL_MODULATE, GL_REPLACE, GL_DECAL, GL_BLEND}));
     case 2: return glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, color);
     case 3:
       return glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                             oneOf({GL_LINEAR, GL_LINEAR_MIPMAP_LINEAR}));
+                             oneOf({GL_LINEAR, GL_LINEAR_MIPMAP_LINEAR, GL_NEAREST_MIPMAP_NEAREST,
+                                    GL_NEAREST_MIPMAP_LINEAR, GL_LINEAR_MIPMAP_NEAREST}));
+    // Coordinates reach a little past both edges, where clamping blends in the border's black.
+    case 4:
+      return glTexParameteri(GL_TEXTURE_2D, oneOf({GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}),
+                             oneOf({GL_REPEAT, GL_CLAMP}));
+    // A copy of the texture kept elsewhere must follow. The patch shows the wave a texel on, in another
+    // blue, so that no edge in it is steeper than the wave's own.
+    case 5: {
+      const int x = random_() % 12, y = random_() % 12;
+      std::vector<GLfloat> patch;
+      appendWave(&patch, 16, x + 1, y + 1, 4, between(0.2, 0.4));
+      return glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, 4, 4, GL_RGBA, GL_FLOAT, patch.data());
+    }
     default: return glHint(GL_PERSPECTIVE_CORRECTION_HINT, oneOf({GL_FASTEST, GL_NICEST}));
   }
 }
 
+// Each change is one that a pick, a generated routine's key or a kept copy must follow. Values that only
+// enter the arithmetic, such as the colours of the fog and the lights or the fog's ends, stay as they are:
+// changing them would add rounding and could show nothing stale. The fog's density goes with its law, so
+// that each law is met at several strengths.
 void RandomScenes::changeState() {
   const GLfloat direction[] = {between(-1, 1), between(-1, 1), 1, chance(4) ? 0.01f : 0};
-  switch (random_() % 24) {
+  switch (random_() % 26) {
     case 0: return toggle(GL_DEPTH_TEST, 2);
     case 1:
       return glDepthFunc(
@@ -94,16 +133,25 @@ void RandomScenes::changeState() {
     case 9: return glLightfv(GL_LIGHT0, GL_POSITION, direction);
     case 10: return toggle(GL_COLOR_MATERIAL, 3);
     case 11: return toggle(GL_FOG, 4);
-    case 12: return toggle(GL_TEXTURE_2D, 2);
-    case 13: return toggle(GL_CULL_FACE, 4), glFrontFace(oneOf({GL_CW, GL_CCW}));
-    case 14: return toggle(GL_SCISSOR_TEST, 4), glScissor(random_() % 9, random_() % 9, 30, 30);
-    case 15: return toggle(GL_POLYGON_STIPPLE, 5);
-    case 16: return toggle(GL_STENCIL_TEST, 5), glStencilFunc(oneOf({GL_EQUAL, GL_ALWAYS}), 0, 1);
-    case 17: return glStencilOp(GL_KEEP, oneOf({GL_KEEP, GL_INCR}), oneOf({GL_KEEP, GL_INVERT}));
-    case 18: return glColorMask(!chance(6), !chance(6), GL_TRUE, GL_TRUE);
-    case 19: return toggle(GL_POLYGON_OFFSET_FILL, 4), glPolygonOffset(1, 2);
-    case 20: return toggle(GL_DITHER, 2);
-    case 21:
+    // The nicest fog is computed for each pixel, by a law that the pick must follow.
+    case 12:
+      glFogi(GL_FOG_MODE, oneOf({GL_LINEAR, GL_EXP, GL_EXP2}));
+      glFogf(GL_FOG_DENSITY, between(0.5, 1.5));
+      return glHint(GL_FOG_HINT, oneOf({GL_FASTEST, GL_NICEST}));
+    // The back of a triangle faces away from the light. A local viewer moves only the highlights.
+    case 13:
+      glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, chance(2));
+      return glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, chance(2));
+    case 14: return toggle(GL_TEXTURE_2D, 2);
+    case 15: return toggle(GL_CULL_FACE, 4), glFrontFace(oneOf({GL_CW, GL_CCW}));
+    case 16: return toggle(GL_SCISSOR_TEST, 4), glScissor(random_() % 9, random_() % 9, 30, 30);
+    case 17: return toggle(GL_POLYGON_STIPPLE, 5);
+    case 18: return toggle(GL_STENCIL_TEST, 5), glStencilFunc(oneOf({GL_EQUAL, GL_ALWAYS}), 0, 1);
+    case 19: return glStencilOp(GL_KEEP, oneOf({GL_KEEP, GL_INCR}), oneOf({GL_KEEP, GL_INVERT}));
+    case 20: return glColorMask(!chance(6), !chance(6), GL_TRUE, GL_TRUE);
+    case 21: return toggle(GL_POLYGON_OFFSET_FILL, 4), glPolygonOffset(1, 2);
+    case 22: return toggle(GL_DITHER, 2);
+    case 23:
       shift_ = {double(random_() % 5), double(random_() % 5)};
       glLoadIdentity();
       return glTranslated(shift_.x, shift_.y, 0);
@@ -138,11 +186,41 @@ std::vector<RandomScenes::Vertex> RandomScenes::shade(const std::vector<Point>& 
   return vertices;
 }
 
+bool RandomScenes::chipTakes(GLenum mode) {
+  GLboolean mask[4];
+  glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+  GLint environment, depthFunc;
+  glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &environment);
+  glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
+  const bool nothingPasses = glIsEnabled(GL_DEPTH_TEST) && depthFunc == GL_NEVER;
+  return !nothingPasses && mode != GL_LINES && mode != GL_POINTS &&
+         std::count(mask, mask + 4, GL_TRUE) == 4 && !glIsEnabled(GL_STENCIL_TEST) && !glIsEnabled(GL_FOG) &&
+         !glIsEnabled(GL_POLYGON_STIPPLE) && !(glIsEnabled(GL_TEXTURE_2D) && environment == GL_BLEND);
+}
+
+// Much of what the picks and the generated routines depend on, as a program can ask for it.
+std::vector<GLint> RandomScenes::stateNow(GLenum mode) {
+  std::vector<GLint> state = {GLint(mode)};
+  for (GLenum capability :
+       {GL_DEPTH_TEST, GL_BLEND, GL_ALPHA_TEST, GL_LIGHTING, GL_COLOR_MATERIAL, GL_FOG, GL_TEXTURE_2D,
+        GL_CULL_FACE, GL_POLYGON_STIPPLE, GL_STENCIL_TEST, GL_POLYGON_OFFSET_FILL, GL_DITHER}) {
+    state.push_back(glIsEnabled(capability));
+  }
+  for (GLenum name : {GL_DEPTH_FUNC, GL_DEPTH_WRITEMASK, GL_BLEND_SRC, GL_BLEND_DST, GL_SHADE_MODEL,
+                      GL_TEXTURE_BINDING_2D, GL_FOG_HINT, GL_PERSPECTIVE_CORRECTION_HINT}) {
+    glGetIntegerv(name, &state.emplace_back());
+  }
+  glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &state.emplace_back());
+  return state;
+}
+
 void RandomScenes::submit(GLenum mode, const std::vector<Vertex>& vertices) {
   const GLubyte indices[] = {0, 1, 2};
   GLint sourceFactor;
   glGetIntegerv(GL_BLEND_SRC, &sourceFactor);
   fedTheBufferBack_ |= glIsEnabled(GL_BLEND) && sourceFactor == GL_DST_COLOR;
+  layersForTheChip_ += chipTakes(mode);
+  states_.insert(stateNow(mode));
   glInterleavedArrays(GL_T4F_C4F_N3F_V4F, 0, vertices.data());
   if (submission_ == Submission::kArrays) return glDrawArrays(mode, 0, vertices.size());
   if (submission_ == Submission::kLockedElements) {
@@ -171,7 +249,8 @@ void RandomScenes::drawNext() {
 
   triangles_.clear();
   fedTheBufferBack_ = false;
-  if (submission_ == Submission::kList) glNewList(1, GL_COMPILE);
+  layersForTheChip_ = 0;
+  if (submission_ == Submission::kList) glNewList(kList, GL_COMPILE);
   const int firstLayer = random_() % kLayers;
   for (int i = 0; i < kLayers; ++i) {
     glColor3f(0.8, 0.6, 0.4);  // Arrays leave the current colour undefined, and the material may follow it.
@@ -190,7 +269,7 @@ void RandomScenes::drawNext() {
     submit(oneOf({GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_POLYGON}),
            shade({triangles_.back().begin(), triangles_.back().end()}, layer));
   }
-  if (submission_ == Submission::kList) glEndList(), glCallList(1);
+  if (submission_ == Submission::kList) glEndList(), glCallList(kList);
 }
 
 bool RandomScenes::isOnAnEdge(int x, int y) const {
