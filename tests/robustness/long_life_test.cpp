@@ -17,14 +17,26 @@ TEST_F(GlTest, ContextsComeAndGoWithoutATrace) {
   EXPECT_EQ(zelhost::ledger(), afterFirst);
 }
 
-// Some hundreds of states, where each cache holds forty routines.
+// Each code cache holds forty routines, so that hundreds of states keep it evicting and generating.
 TEST_F(GlTest, MoreStatesThanTheCachesHoldTakeNoMoreMemory) {
-  open({.depth = 16, .stencil = 8}, RandomScenes::kSize, RandomScenes::kSize);
-  glViewport(0, 0, 4, 4);
-  RandomScenes scenes(3, Submission::kArrays);
-  for (int scene = 0; scene < 50; ++scene) scenes.drawNext();
-  const auto heapBytes = [] { return zelhost::ledger()["heap byte"]; };
-  const auto warm = heapBytes();
-  for (int scene = 0; scene < 500; ++scene) scenes.drawNext();
-  EXPECT_EQ(heapBytes(), warm);
+  constexpr size_t kRoutinesACacheHolds = 40;
+  for (Submission submission : {Submission::kDirect, Submission::kArrays, Submission::kList}) {
+    SCOPED_TRACE(static_cast<int>(submission));
+    open({.depth = 16, .stencil = 8}, RandomScenes::kSize, RandomScenes::kSize);
+    glViewport(0, 0, 4, 4);
+    {
+      RandomScenes warmUp(3, submission);
+      for (int scene = 0; scene < 50; ++scene) warmUp.drawNext();
+    }
+    const zelhost::Ledger warm = zelhost::ledger();
+    {
+      RandomScenes scenes(4, submission);
+      for (int scene = 0; scene < 500; ++scene) scenes.drawNext();
+      // A list meets the same states, which are known only in the others.
+      if (submission != Submission::kList) {
+        EXPECT_GT(scenes.distinctStates(), kRoutinesACacheHolds);
+      }
+    }
+    EXPECT_EQ(zelhost::ledger(), warm);
+  }
 }
