@@ -97,13 +97,13 @@ void RandomScenes::changeTexture() {
     case 4:
       return glTexParameteri(GL_TEXTURE_2D, oneOf({GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}),
                              oneOf({GL_REPEAT, GL_CLAMP}));
-    // A copy of the texture kept elsewhere must follow. The patch shows the wave a texel on, in another
-    // blue, so that no edge in it is steeper than the wave's own.
+    // A copy of the texture kept elsewhere must follow. The patch shows the wave half a period on, in
+    // another blue, which no copy left stale can hide, and linear filtering spreads its edges over a texel.
     case 5: {
-      const int x = random_() % 12, y = random_() % 12;
+      const int x = random_() % 9, y = random_() % 9;
       std::vector<GLfloat> patch;
-      appendWave(&patch, 16, x + 1, y + 1, 4, between(0.2, 0.4));
-      return glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, 4, 4, GL_RGBA, GL_FLOAT, patch.data());
+      appendWave(&patch, 16, x + 8, y + 8, 8, between(0.1, 0.5));
+      return glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, 8, 8, GL_RGBA, GL_FLOAT, patch.data());
     }
     default: return glHint(GL_PERSPECTIVE_CORRECTION_HINT, oneOf({GL_FASTEST, GL_NICEST}));
   }
@@ -111,11 +111,11 @@ void RandomScenes::changeTexture() {
 
 // Each change is one that a pick, a generated routine's key or a kept copy must follow. Values that only
 // enter the arithmetic, such as the colours of the fog and the lights or the fog's ends, stay as they are:
-// changing them would add rounding and could show nothing stale. The fog's density goes with its law, so
-// that each law is met at several strengths.
+// changing them would add rounding and could show nothing stale. The fog's density varies all the same,
+// so that each law is met at several strengths.
 void RandomScenes::changeState() {
   const GLfloat direction[] = {between(-1, 1), between(-1, 1), 1, chance(4) ? 0.01f : 0};
-  switch (random_() % 26) {
+  switch (random_() % 29) {
     case 0: return toggle(GL_DEPTH_TEST, 2);
     case 1:
       return glDepthFunc(
@@ -134,24 +134,22 @@ void RandomScenes::changeState() {
     case 10: return toggle(GL_COLOR_MATERIAL, 3);
     case 11: return toggle(GL_FOG, 4);
     // The nicest fog is computed for each pixel, by a law that the pick must follow.
-    case 12:
-      glFogi(GL_FOG_MODE, oneOf({GL_LINEAR, GL_EXP, GL_EXP2}));
-      glFogf(GL_FOG_DENSITY, between(0.5, 1.5));
-      return glHint(GL_FOG_HINT, oneOf({GL_FASTEST, GL_NICEST}));
+    case 12: return glFogi(GL_FOG_MODE, oneOf({GL_LINEAR, GL_EXP, GL_EXP2}));
+    case 13: return glFogf(GL_FOG_DENSITY, between(0.5, 1.5));
+    case 14: return glHint(GL_FOG_HINT, oneOf({GL_FASTEST, GL_NICEST}));
     // The back of a triangle faces away from the light. A local viewer moves only the highlights.
-    case 13:
-      glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, chance(2));
-      return glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, chance(2));
-    case 14: return toggle(GL_TEXTURE_2D, 2);
-    case 15: return toggle(GL_CULL_FACE, 4), glFrontFace(oneOf({GL_CW, GL_CCW}));
-    case 16: return toggle(GL_SCISSOR_TEST, 4), glScissor(random_() % 9, random_() % 9, 30, 30);
-    case 17: return toggle(GL_POLYGON_STIPPLE, 5);
-    case 18: return toggle(GL_STENCIL_TEST, 5), glStencilFunc(oneOf({GL_EQUAL, GL_ALWAYS}), 0, 1);
-    case 19: return glStencilOp(GL_KEEP, oneOf({GL_KEEP, GL_INCR}), oneOf({GL_KEEP, GL_INVERT}));
-    case 20: return glColorMask(!chance(6), !chance(6), GL_TRUE, GL_TRUE);
-    case 21: return toggle(GL_POLYGON_OFFSET_FILL, 4), glPolygonOffset(1, 2);
-    case 22: return toggle(GL_DITHER, 2);
-    case 23:
+    case 15: return glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, chance(2));
+    case 16: return glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, chance(2));
+    case 17: return toggle(GL_TEXTURE_2D, 2);
+    case 18: return toggle(GL_CULL_FACE, 4), glFrontFace(oneOf({GL_CW, GL_CCW}));
+    case 19: return toggle(GL_SCISSOR_TEST, 4), glScissor(random_() % 9, random_() % 9, 30, 30);
+    case 20: return toggle(GL_POLYGON_STIPPLE, 5);
+    case 21: return toggle(GL_STENCIL_TEST, 5), glStencilFunc(oneOf({GL_EQUAL, GL_ALWAYS}), 0, 1);
+    case 22: return glStencilOp(GL_KEEP, oneOf({GL_KEEP, GL_INCR}), oneOf({GL_KEEP, GL_INVERT}));
+    case 23: return glColorMask(!chance(6), !chance(6), GL_TRUE, GL_TRUE);
+    case 24: return toggle(GL_POLYGON_OFFSET_FILL, 4), glPolygonOffset(1, 2);
+    case 25: return toggle(GL_DITHER, 2);
+    case 26:
       shift_ = {double(random_() % 5), double(random_() % 5)};
       glLoadIdentity();
       return glTranslated(shift_.x, shift_.y, 0);
