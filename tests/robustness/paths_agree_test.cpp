@@ -129,9 +129,9 @@ unsigned seedOr(unsigned usual) {
 
 }  // namespace
 
+TEST_F(PathsAgree, At32Bits) { compare(seedOr(1), 32, 32); }
 // The driver's depth buffers never share a row length in pixels with rows of 3-byte pixels, which the chip
 // needs, so at 24 bits the scenes have none: the chip draws them, and the depth test passes everything.
-TEST_F(PathsAgree, At32Bits) { compare(seedOr(1), 32, 32); }
 TEST_F(PathsAgree, At24Bits) { compare(seedOr(3), 24, 0); }
 TEST_F(PathsAgree, At16Bits) { compare(seedOr(2), 16, 16); }
 TEST_F(PathsAgree, At15Bits) { compare(seedOr(4), 15, 32); }
