@@ -260,8 +260,8 @@ void Desktop::planFailure() {
     failure.result = input_.oneOf<HRESULT>(
         {E_FAIL, DDERR_SURFACELOST, DDERR_SURFACEBUSY, DDERR_WASSTILLDRAWING, DDERR_OUTOFVIDEOMEMORY});
   }
-  trace("fail platform call %d after %d, %d times, with %#lx", static_cast<int>(call), failure.after,
-        failure.times, static_cast<unsigned long>(failure.result));
+  trace("fail %s after %d, %d times, with %#lx", zelhost::callName(call), failure.after, failure.times,
+        static_cast<unsigned long>(failure.result));
   zelhost::failCall(call, failure);
 }
 

@@ -130,6 +130,9 @@ bool stopFailing(Call call);
 // Calls made since the controls were reset, failed ones included.
 int callCount(Call call);
 
+// The Win32 or DirectDraw name of the call, without its A or Ex.
+const char* callName(Call call);
+
 // Every surface in video memory, the primary included, is lost until it is restored.
 void loseSurfaces();
 

@@ -55,6 +55,21 @@ bool stopFailing(Call call) {
   return std::exchange(recordOf(call).hasFailed, false);
 }
 
+const char* callName(Call call) {
+  // clang-format off
+  static constexpr const char* kNames[] = {
+      "GlobalAlloc", "VirtualAlloc", "VirtualProtect", "TlsAlloc", "GetVersionEx", "GetProcAddress",
+      "CreateFile", "RegOpenKey", "GetDC", "SetProp", "CreateCompatibleDC", "CreateDIBSection", "GetObject",
+      "DescribePixelFormat", "GdiSwapBuffers", "ExtEscape", "DirectDrawCreate", "SetCooperativeLevel",
+      "GetCaps", "QueryInterface", "GetAvailableVidMem", "CreateSurface", "CreateClipper", "Lock", "Unlock",
+      "Blt", "Restore", "SetClipper", "GetAttachedSurface", "GetSurfaceDesc", "SetHWnd", "GetClipList",
+      "IsClipListChanged", "SetWindowLong", "GetClientRect", "ClientToScreen", "LoadLibrary", "TlsSetValue",
+      "RegQueryValue"};
+  // clang-format on
+  static_assert(std::size(kNames) == static_cast<size_t>(Call::kCount));
+  return kNames[static_cast<size_t>(call)];
+}
+
 int callCount(Call call) {
   const MachineLock lock;
   return recordOf(call).count;

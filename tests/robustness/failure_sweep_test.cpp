@@ -22,19 +22,7 @@ const Format kSoftware = {.depth = 16};
 const Platform kWithSettings = {
     .registry = {{kOpenGlKey, "ErrorLog", 0}, {kDeviceKey, "User3D.ForcePrimaryPitch", 0}}};
 
-// Indexed by Call.
-// clang-format off
-constexpr const char* kCallNames[] = {
-    "GlobalAlloc", "VirtualAlloc", "VirtualProtect", "TlsAlloc", "GetVersionEx", "GetProcAddress",
-    "CreateFile", "RegOpenKey", "GetDC", "SetProp", "CreateCompatibleDC", "CreateDIBSection", "GetObject",
-    "DescribePixelFormat", "GdiSwapBuffers", "ExtEscape", "DirectDrawCreate", "SetCooperativeLevel",
-    "GetCaps", "QueryInterface", "GetAvailableVidMem", "CreateSurface", "CreateClipper", "Lock", "Unlock",
-    "Blt", "Restore", "SetClipper", "GetAttachedSurface", "GetSurfaceDesc", "SetHWnd", "GetClipList",
-    "IsClipListChanged", "SetWindowLong", "GetClientRect", "ClientToScreen", "LoadLibrary", "TlsSetValue",
-    "RegQueryValue"};
-// clang-format on
 constexpr int kCalls = static_cast<int>(Call::kCount);
-static_assert(std::size(kCallNames) == kCalls);
 
 using CallCounts = std::array<int, kCalls>;
 
@@ -73,7 +61,8 @@ class FailureSweep : public GlTest {
       failing_ = static_cast<Call>(kind);
       for (int after = 0; !HasFailure(); ++after, ++points) {
         if (after == skipped[kind].first) after = std::max(after, skipped[kind].second);
-        point_ = std::string(kCallNames[kind]) + " fails after " + std::to_string(after) + " calls";
+        point_ =
+            std::string(zelhost::callName(failing_)) + " fails after " + std::to_string(after) + " calls";
         SCOPED_TRACE(point_);
         reported_ = false;
         bool failed = false;
