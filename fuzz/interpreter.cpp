@@ -110,7 +110,8 @@ struct Step {
 
 // clang-format off
 constexpr Step kSteps[] = {
-    {14, play<drawPrimitive>},
+    {13, play<drawPrimitive>},
+    {1, play<sweepKernels>},  // Weighs what drawing gave up: a new total would send kept inputs down other steps.
     {4, play<drawFromArrays>},
     {3, play<drawImage>},
     {1, play<drawMesh>},

@@ -4,9 +4,11 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <span>
 
 #include "choices.h"
 #include "commands.h"
+#include "sizes.h"
 
 using enum Command;
 
@@ -223,4 +225,140 @@ void makeVisible(Client& client) {
   issue(client, Viewport, {0, 0, double(area.right), double(area.bottom)});
   for (const double name : {GL_UNPACK_ROW_LENGTH, GL_UNPACK_SKIP_ROWS, GL_UNPACK_SKIP_PIXELS})
     issue(client, PixelStorei, {name, 0});
+}
+
+namespace {
+
+// What comes after the colour: a plain store, a logic operation or a pair of blend factors.
+struct Tail {
+  GLenum capability, first = 0, second = 0;
+};
+
+// clang-format off
+constexpr Tail kEveryTail[] = {
+    {GL_NONE},
+    {GL_COLOR_LOGIC_OP, GL_CLEAR}, {GL_COLOR_LOGIC_OP, GL_AND}, {GL_COLOR_LOGIC_OP, GL_AND_REVERSE},
+    {GL_COLOR_LOGIC_OP, GL_COPY}, {GL_COLOR_LOGIC_OP, GL_AND_INVERTED}, {GL_COLOR_LOGIC_OP, GL_NOOP},
+    {GL_COLOR_LOGIC_OP, GL_XOR}, {GL_COLOR_LOGIC_OP, GL_OR}, {GL_COLOR_LOGIC_OP, GL_NOR},
+    {GL_COLOR_LOGIC_OP, GL_EQUIV}, {GL_COLOR_LOGIC_OP, GL_INVERT}, {GL_COLOR_LOGIC_OP, GL_OR_REVERSE},
+    {GL_COLOR_LOGIC_OP, GL_COPY_INVERTED}, {GL_COLOR_LOGIC_OP, GL_OR_INVERTED}, {GL_COLOR_LOGIC_OP, GL_NAND},
+    {GL_COLOR_LOGIC_OP, GL_SET},
+    {GL_BLEND, GL_SRC_ALPHA, GL_ZERO}, {GL_BLEND, GL_SRC_ALPHA, GL_ONE},
+    {GL_BLEND, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}, {GL_BLEND, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA},
+    {GL_BLEND, GL_SRC_ALPHA_SATURATE, GL_ONE}, {GL_BLEND, GL_DST_COLOR, GL_ONE}};
+// Under a texture only the generators differ: a plain store takes a pixel generator, the others a colour
+// generator, which blending also asks for alpha.
+constexpr Tail kSomeTails[] = {{GL_NONE}, {GL_COLOR_LOGIC_OP, GL_XOR},
+                               {GL_BLEND, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}};
+
+constexpr GLenum kEnvironments[] = {GL_REPLACE, GL_DECAL, GL_MODULATE, GL_BLEND};
+constexpr GLint kTextureFormats[] = {GL_RGB, GL_RGBA, GL_ALPHA, GL_LUMINANCE, GL_LUMINANCE_ALPHA, GL_INTENSITY};
+
+// Everything that would keep fragments from the colour kernels, or that the tails set themselves.
+constexpr GLenum kInTheWay[] = {
+    GL_DEPTH_TEST, GL_STENCIL_TEST, GL_ALPHA_TEST, GL_SCISSOR_TEST, GL_BLEND, GL_FOG, GL_LIGHTING,
+    GL_COLOR_LOGIC_OP, GL_INDEX_LOGIC_OP, GL_CULL_FACE, GL_POLYGON_STIPPLE, GL_POLYGON_SMOOTH,
+    GL_POLYGON_OFFSET_FILL, GL_TEXTURE_1D, GL_TEXTURE_2D, GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T,
+    GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q, GL_CLIP_PLANE0, GL_CLIP_PLANE1, GL_CLIP_PLANE2, GL_CLIP_PLANE3,
+    GL_CLIP_PLANE4, GL_CLIP_PLANE5};
+// clang-format on
+
+// White and black texels, opaque and clear, so that every environment meets both ends of the range. The
+// image is laid out by whatever unpack modes the input has left, so its pattern may fall anywhere in it.
+void loadTexture(Client& client, GLint format) {
+  const uint64_t bytes = imageBytes(client.unpack, 4, 4, GL_RGBA, GL_UNSIGNED_BYTE);
+  if (bytes == 0 || bytes > kLargestBuffer) return;
+  client.reclaim();
+  auto* texels = static_cast<GLubyte*>(client.lend(bytes));
+  for (uint64_t i = 0; i < bytes; ++i) {
+    const uint64_t texel = i / 4;
+    texels[i] = (i % 4 == 3 ? texel % 3 != 0 : (texel + texel / 4) % 2 != 0) ? 255 : 0;
+  }
+  glTexImage2D(GL_TEXTURE_2D, 0, format, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+void setTail(const Tail& tail) {
+  if (tail.capability == GL_NONE) return;
+  glEnable(tail.capability);
+  if (tail.capability == GL_COLOR_LOGIC_OP) {
+    glEnable(GL_INDEX_LOGIC_OP);
+    glLogicOp(tail.first);
+  } else {
+    glBlendFunc(tail.first, tail.second);
+  }
+}
+
+// A white square, on which blending adds up past white, and slivers that run from white to black and from
+// opaque to clear along and across the rows, whose steep slopes overshoot both ends. Fog thickens from
+// none on the left to white on the right, and lifts a channel past what the buffer holds.
+void drawExtremes() {
+  struct Corner {
+    GLfloat x, y, level, alpha;
+  };
+  // clang-format off
+  static constexpr Corner kCorners[] = {
+      {-1, -1, 1, 1}, {0.2f, -1, 1, 1}, {0.2f, 0.2f, 1, 1},
+      {-1, -1, 1, 1}, {0.2f, 0.2f, 1, 1}, {-1, 0.2f, 1, 1},
+      {-1, 0.3f, 1, 1}, {1, 0.36f, 0, 0}, {1, 0.33f, 1, 1},
+      {0.3f, -1, 0, 0}, {0.34f, 1, 1, 1}, {0.37f, 1, 0, 1},
+      {-1, 1, 1, 0}, {1, -0.9f, 0, 1}, {1, -0.95f, 1, 1}};
+  // clang-format on
+  glBegin(GL_TRIANGLES);
+  for (const auto& [x, y, level, alpha] : kCorners) {
+    glColor4f(level, level, level, alpha);
+    glIndexf(level * 255);
+    glTexCoord2f(x * 2, y * 2);
+    glVertex3f(x, y, -(x + 1) / 2);
+  }
+  glEnd();
+}
+
+}  // namespace
+
+void sweepKernels(Client& client) {
+  constexpr int kTextureCount = std::size(kEnvironments) * std::size(kTextureFormats);
+  Input& input = client.input;
+  const int texture = input.below(kTextureCount + 1) - 1, variant = input.below(8), fog = input.below(3);
+  makeVisible(client);
+  glPushAttrib(GL_ALL_ATTRIB_BITS);
+  for (const GLenum capability : kInTheWay) glDisable(capability);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glIndexMask(~0u);
+  glShadeModel(variant & 1 ? GL_SMOOTH : GL_FLAT);
+  (variant & 2 ? glEnable : glDisable)(GL_DITHER);
+  if (variant & 4) {
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.25f);
+  }
+  if (fog > 0) {
+    const GLfloat white[] = {1, 1, 1, 1};
+    glEnable(GL_FOG);
+    glFogfv(GL_FOG_COLOR, white);
+    glFogi(GL_FOG_MODE, GL_LINEAR);
+    glFogf(GL_FOG_START, 0);
+    glFogf(GL_FOG_END, 1);
+    glHint(GL_FOG_HINT, fog == 1 ? GL_FASTEST : GL_NICEST);
+  }
+
+  GLuint name = 0;
+  if (texture >= 0) {
+    const GLfloat white[] = {1, 1, 1, 1};
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    loadTexture(client, kTextureFormats[texture % std::size(kTextureFormats)]);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, kEnvironments[texture / std::size(kTextureFormats)]);
+    glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, white);
+    glEnable(GL_TEXTURE_2D);
+  }
+  const std::span<const Tail> tails = texture >= 0 ? std::span<const Tail>(kSomeTails) : kEveryTail;
+  for (const Tail& tail : tails) {
+    setTail(tail);
+    drawExtremes();
+    for (const GLenum capability : {GL_COLOR_LOGIC_OP, GL_INDEX_LOGIC_OP, GL_BLEND}) glDisable(capability);
+  }
+  glDeleteTextures(1, &name);
+  glPopAttrib();
 }

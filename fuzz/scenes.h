@@ -16,6 +16,9 @@ void generateCoordinates(Client& client);
 void listAnyCommands(Client& client);
 void issueAnyCommands(Client& client);
 void enterRenderMode(Client& client);
+// Draws the colours that saturate through one of the fast rasterizer's kernels, many of which random state
+// reaches only seldom.
+void sweepKernels(Client& client);
 
 // Undoes the state that hides what is drawn or keeps it off the fast paths.
 void makeVisible(Client& client);
