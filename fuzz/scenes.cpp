@@ -251,6 +251,8 @@ constexpr Tail kEveryTail[] = {
 constexpr Tail kSomeTails[] = {{GL_NONE}, {GL_COLOR_LOGIC_OP, GL_XOR},
                                {GL_BLEND, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}};
 
+constexpr GLfloat kWhite[] = {1, 1, 1, 1};
+
 constexpr GLenum kEnvironments[] = {GL_REPLACE, GL_DECAL, GL_MODULATE, GL_BLEND};
 constexpr GLint kTextureFormats[] = {GL_RGB, GL_RGBA, GL_ALPHA, GL_LUMINANCE, GL_LUMINANCE_ALPHA, GL_INTENSITY};
 
@@ -334,9 +336,8 @@ void sweepKernels(Client& client) {
     glAlphaFunc(GL_GREATER, 0.25f);
   }
   if (fog > 0) {
-    const GLfloat white[] = {1, 1, 1, 1};
     glEnable(GL_FOG);
-    glFogfv(GL_FOG_COLOR, white);
+    glFogfv(GL_FOG_COLOR, kWhite);
     glFogi(GL_FOG_MODE, GL_LINEAR);
     glFogf(GL_FOG_START, 0);
     glFogf(GL_FOG_END, 1);
@@ -345,12 +346,11 @@ void sweepKernels(Client& client) {
 
   GLuint name = 0;
   if (texture >= 0) {
-    const GLfloat white[] = {1, 1, 1, 1};
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
     loadTexture(client, kTextureFormats[texture % std::size(kTextureFormats)]);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, kEnvironments[texture / std::size(kTextureFormats)]);
-    glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, white);
+    glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, kWhite);
     glEnable(GL_TEXTURE_2D);
   }
   const std::span<const Tail> tails = texture >= 0 ? std::span<const Tail>(kSomeTails) : kEveryTail;
