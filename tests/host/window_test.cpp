@@ -111,6 +111,32 @@ TEST_F(WindowTest, AClassCannotAskForANegativeNumberOfExtraBytes) {
   EXPECT_EQ(GetLastError(), DWORD{ERROR_INVALID_PARAMETER});
 }
 
+TEST_F(WindowTest, PeekMessageTakesTheMessagesItsWindowFilterNames) {
+  HWND window = createPlainWindow({});
+  HWND other = createPlainWindow({});
+  const auto threadOnly = reinterpret_cast<HWND>(-1);
+  const struct {
+    HWND filter;
+    std::vector<UINT> taken;
+  } cases[] = {
+      {nullptr, {WM_USER, WM_USER + 1, WM_USER + 2}},
+      {threadOnly, {WM_USER + 1}},
+      {window, {WM_USER}},
+  };
+  for (const auto& [filter, taken] : cases) {
+    for (MSG message; PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);) {
+    }
+    PostMessageA(window, WM_USER, 0, 0);
+    PostMessageA(nullptr, WM_USER + 1, 0, 0);
+    PostMessageA(other, WM_USER + 2, 0, 0);
+    std::vector<UINT> got;
+    for (MSG message; PeekMessageA(&message, filter, 0, 0, PM_REMOVE);) got.push_back(message.message);
+    EXPECT_EQ(got, taken) << filter;
+  }
+  DestroyWindow(window);
+  DestroyWindow(other);
+}
+
 TEST_F(WindowTest, ABitmapKeepsItsRowOrderAndCannotBeDeletedWhileSelected) {
   for (const LONG height : {2, -2}) {
     BITMAPINFO info = {{sizeof info.bmiHeader, 1, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0}, {}};
