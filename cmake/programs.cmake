@@ -57,7 +57,7 @@ add_dependencies(driver_internals zelgl)
 
 file(GLOB test_folders CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/tests tests/*)
 foreach(folder ${test_folders})
-  file(GLOB sources CONFIGURE_DEPENDS tests/${folder}/*.cpp)
+  file(GLOB sources CONFIGURE_DEPENDS tests/${folder}/*.cpp tests/${folder}/*.c)
   if(NOT sources OR folder STREQUAL support)
     continue()
   endif()

@@ -16,6 +16,15 @@ struct Posted {
 
 using Queue = std::deque<Posted>;
 
+// As a filter, this handle takes only what was posted to the thread itself, with no window.
+const auto kThreadMessagesOnly = reinterpret_cast<HWND>(-1);
+
+// A null filter takes every message of the thread.
+bool passesWindowFilter(HWND filter, HWND window) {
+  if (filter == kThreadMessagesOnly) return window == nullptr;
+  return !filter || window == filter;
+}
+
 WNDPROC procedureOf(HWND handle) { return reinterpret_cast<WNDPROC>(GetWindowLongA(handle, GWL_WNDPROC)); }
 
 void announcePlace(const WINDOWPOS& place) {
@@ -66,7 +75,7 @@ BOOL WINAPI PeekMessageA(LPMSG message, HWND handle, UINT first, UINT last, UINT
   Queue& queue = theOne<Queue>();
   const auto found = std::ranges::find_if(queue, [=](const Posted& posted) {
     const UINT code = posted.message.message;
-    return posted.thread == GetCurrentThreadId() && (!handle || posted.message.hwnd == handle) &&
+    return posted.thread == GetCurrentThreadId() && passesWindowFilter(handle, posted.message.hwnd) &&
            ((first == 0 && last == 0) || (code >= first && code <= last));
   });
   if (found == queue.end()) return FALSE;

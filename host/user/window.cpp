@@ -55,6 +55,7 @@ HWND addWindow(LPCSTR className, DWORD style, HWND parentHandle) {
   window.className = windowClass->name;
   window.procedure = windowClass->description.lpfnWndProc;
   window.background = windowClass->description.hbrBackground;
+  window.extraBytes.resize(windowClass->description.cbWndExtra);
   window.thread = GetCurrentThreadId();
   window.style = style & ~WS_VISIBLE;
   window.parent = parent;
@@ -62,6 +63,13 @@ HWND addWindow(LPCSTR className, DWORD style, HWND parentHandle) {
   if (windowClass->description.style & CS_OWNDC) window.privateDc = createWindowDc(handle);
   recordInLedger("window", 1);
   return handle;
+}
+
+// A non-negative index names the LONG at that byte offset in the window's extra bytes. It need not be
+// aligned, but all four bytes must lie within them.
+BYTE* extraLongAt(Window& window, int index) {
+  const bool fits = index >= 0 && static_cast<size_t>(index) + sizeof(LONG) <= window.extraBytes.size();
+  return fits ? window.extraBytes.data() + index : failWith<BYTE*>(ERROR_INVALID_INDEX);
 }
 
 // False if the window is gone or going.
@@ -119,7 +127,8 @@ void discardWindows() { theOne<Windows>() = {}; }
 }  // namespace zelhost
 
 ATOM WINAPI RegisterClassA(const WNDCLASSA* description) {
-  if (!description || !HIWORD(description->lpszClassName) || !description->lpfnWndProc) {
+  if (!description || !HIWORD(description->lpszClassName) || !description->lpfnWndProc ||
+      description->cbWndExtra < 0) {
     return failWith<ATOM>(ERROR_INVALID_PARAMETER);
   }
   const MachineLock lock;
@@ -197,8 +206,13 @@ HWND WINAPI GetParent(HWND handle) {
 
 LONG WINAPI GetWindowLongA(HWND handle, int index) {
   const MachineLock lock;
-  const Window* window = findWindow(handle);
+  Window* window = findWindow(handle);
   if (!window) return 0;
+  if (index >= 0) {
+    LONG value = 0;
+    if (const BYTE* bytes = extraLongAt(*window, index)) memcpy(&value, bytes, sizeof value);
+    return value;
+  }
   switch (index) {
     case GWL_WNDPROC: return reinterpret_cast<LONG>(window->procedure);
     case GWL_STYLE: return window->style;
@@ -211,6 +225,14 @@ LONG WINAPI SetWindowLongA(HWND handle, int index, LONG value) {
   const MachineLock lock;
   Window* window = findWindow(handle);
   if (!window) return 0;
+  if (index >= 0) {
+    BYTE* bytes = extraLongAt(*window, index);
+    if (!bytes) return 0;
+    LONG previous;
+    memcpy(&previous, bytes, sizeof previous);
+    memcpy(bytes, &value, sizeof value);
+    return previous;
+  }
   if (index == GWL_USERDATA) return std::exchange(window->userData, value);
   if (index != GWL_WNDPROC) return failWith<LONG>(ERROR_INVALID_INDEX);
   if (!value) return failWith<LONG>(ERROR_INVALID_PARAMETER);

@@ -16,6 +16,7 @@ struct Window {
   DWORD thread = 0;
   DWORD style = 0;
   LONG userData = 0;
+  std::vector<BYTE> extraBytes;  // As many as the class asked for, zero until set.
   std::map<std::string, HANDLE> properties;
   bool beingDestroyed = false;
 

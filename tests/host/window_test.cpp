@@ -1,4 +1,6 @@
 // Windows, device contexts, bitmaps and pixel formats.
+#include <climits>
+
 #include "host/machine_test.h"
 
 namespace {
@@ -61,6 +63,78 @@ TEST_F(WindowTest, ASubclassHearsOfItsOwnWindowOnly) {
   DestroyWindow(window);
   EXPECT_EQ(received, (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_SIZE, WM_USER,
                                          WM_DISPLAYCHANGE, WM_DESTROY, WM_NCDESTROY}));
+}
+
+HWND createWindowWithExtraBytes(const char* className, int extraBytes) {
+  WNDCLASSA description = {};
+  description.lpfnWndProc = DefWindowProcA;
+  description.cbWndExtra = extraBytes;
+  description.lpszClassName = className;
+  RegisterClassA(&description);
+  return CreateWindowExA(0, className, "", WS_POPUP, 0, 0, 4, 4, nullptr, nullptr, nullptr, nullptr);
+}
+
+TEST_F(WindowTest, ExtraBytesHoldLongsAtAnyOffsetWithinWhatTheClassAskedFor) {
+  HWND window = createWindowWithExtraBytes("Eight", 8);
+  HWND sibling = createWindowWithExtraBytes("Eight", 8);
+  ASSERT_TRUE(window && sibling);
+
+  EXPECT_EQ(GetWindowLongA(window, 0), 0);
+  EXPECT_EQ(SetWindowLongA(window, 0, 0x11223344), 0);
+  EXPECT_EQ(SetWindowLongPtrA(window, 4, 0x55667788), 0);
+  EXPECT_EQ(SetWindowLongA(window, 0, 7), 0x11223344);
+  EXPECT_EQ(GetWindowLongPtrA(window, 4), 0x55667788);
+  // Bytes 2 to 5, little-endian: the top of the first LONG and the bottom of the second.
+  EXPECT_EQ(GetWindowLongA(window, 2), 0x77880000);
+  EXPECT_EQ(GetWindowLongA(sibling, 4), 0);
+
+  HWND without = createWindowWithExtraBytes("None", 0);
+  for (const auto& [target, index] : {std::pair(window, 5), {window, 8}, {window, INT_MAX}, {without, 0}}) {
+    SetLastError(0);
+    EXPECT_EQ(GetWindowLongA(target, index), 0) << index;
+    EXPECT_EQ(GetLastError(), DWORD{ERROR_INVALID_INDEX}) << index;
+    SetLastError(0);
+    EXPECT_EQ(SetWindowLongA(target, index, -1), 0) << index;
+    EXPECT_EQ(GetLastError(), DWORD{ERROR_INVALID_INDEX}) << index;
+  }
+  EXPECT_EQ(GetWindowLongA(window, 4), 0x55667788);
+
+  for (HWND each : {window, sibling, without}) DestroyWindow(each);
+}
+
+TEST_F(WindowTest, AClassCannotAskForANegativeNumberOfExtraBytes) {
+  WNDCLASSA description = {};
+  description.lpfnWndProc = DefWindowProcA;
+  description.cbWndExtra = -4;
+  description.lpszClassName = "Negative";
+  EXPECT_EQ(RegisterClassA(&description), 0);
+  EXPECT_EQ(GetLastError(), DWORD{ERROR_INVALID_PARAMETER});
+}
+
+TEST_F(WindowTest, PeekMessageTakesTheMessagesItsWindowFilterNames) {
+  HWND window = createPlainWindow({});
+  HWND other = createPlainWindow({});
+  const auto threadOnly = reinterpret_cast<HWND>(-1);
+  const struct {
+    HWND filter;
+    std::vector<UINT> taken;
+  } cases[] = {
+      {nullptr, {WM_USER, WM_USER + 1, WM_USER + 2}},
+      {threadOnly, {WM_USER + 1}},
+      {window, {WM_USER}},
+  };
+  for (const auto& [filter, taken] : cases) {
+    for (MSG message; PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);) {
+    }
+    PostMessageA(window, WM_USER, 0, 0);
+    PostMessageA(nullptr, WM_USER + 1, 0, 0);
+    PostMessageA(other, WM_USER + 2, 0, 0);
+    std::vector<UINT> got;
+    for (MSG message; PeekMessageA(&message, filter, 0, 0, PM_REMOVE);) got.push_back(message.message);
+    EXPECT_EQ(got, taken) << filter;
+  }
+  DestroyWindow(window);
+  DestroyWindow(other);
 }
 
 TEST_F(WindowTest, ABitmapKeepsItsRowOrderAndCannotBeDeletedWhileSelected) {

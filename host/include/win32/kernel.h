@@ -95,6 +95,7 @@ WINBASEAPI HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD sharing, L
 WINBASEAPI BOOL WINAPI WriteFile(HANDLE file, LPCVOID data, DWORD size, LPDWORD written,
                                  LPOVERLAPPED overlapped);
 WINBASEAPI BOOL WINAPI CloseHandle(HANDLE file);
+#define CreateFile CreateFileA
 
 /* The system */
 
@@ -108,8 +109,11 @@ typedef struct _OSVERSIONINFOA {
   DWORD dwBuildNumber;
   DWORD dwPlatformId;
   CHAR szCSDVersion[128];
-} OSVERSIONINFOA, OSVERSIONINFO, *LPOSVERSIONINFOA;
+} OSVERSIONINFOA, OSVERSIONINFO, *LPOSVERSIONINFOA, *LPOSVERSIONINFO;
 
 WINBASEAPI BOOL WINAPI GetVersionExA(LPOSVERSIONINFOA version);
 WINBASEAPI DWORD WINAPI GetEnvironmentVariableA(LPCSTR name, LPSTR value, DWORD size);
 WINBASEAPI void WINAPI OutputDebugStringA(LPCSTR text);
+#define GetVersionEx GetVersionExA
+#define GetEnvironmentVariable GetEnvironmentVariableA
+#define OutputDebugString OutputDebugStringA

@@ -19,3 +19,6 @@ WINBASEAPI LONG WINAPI RegOpenKeyExA(HKEY parent, LPCSTR path, DWORD options, RE
 WINBASEAPI LONG WINAPI RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data,
                                         LPDWORD size);
 WINBASEAPI LONG WINAPI RegCloseKey(HKEY key);
+#define RegOpenKey RegOpenKeyA
+#define RegOpenKeyEx RegOpenKeyExA
+#define RegQueryValueEx RegQueryValueExA

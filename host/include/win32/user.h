@@ -32,6 +32,7 @@ WINBASEAPI BOOL WINAPI UnregisterClassA(LPCSTR name, HINSTANCE instance);
 WINBASEAPI int WINAPI GetClassNameA(HWND window, LPSTR name, int size);
 #define RegisterClass RegisterClassA
 #define UnregisterClass UnregisterClassA
+#define GetClassName GetClassNameA
 
 /* Windows */
 
@@ -117,8 +118,15 @@ WINBASEAPI HANDLE WINAPI RemovePropA(HWND window, LPCSTR name);
 #define CreateWindowA(...) CreateWindowExA(0, __VA_ARGS__)
 #define CreateWindow CreateWindowA
 #define CreateWindowEx CreateWindowExA
+#define GetWindowLong GetWindowLongA
+#define SetWindowLong SetWindowLongA
 #define GetWindowLongPtrA GetWindowLongA
 #define SetWindowLongPtrA SetWindowLongA
+#define GetWindowLongPtr GetWindowLongPtrA
+#define SetWindowLongPtr SetWindowLongPtrA
+#define GetProp GetPropA
+#define SetProp SetPropA
+#define RemoveProp RemovePropA
 
 /* Messages */
 
@@ -163,6 +171,9 @@ WINBASEAPI BOOL WINAPI PeekMessageA(LPMSG message, HWND window, UINT first, UINT
 WINBASEAPI LRESULT WINAPI DispatchMessageA(const MSG* message);
 WINBASEAPI BOOL WINAPI UnhookWindowsHookEx(HHOOK hook);
 #define DefWindowProc DefWindowProcA
+#define CallWindowProc CallWindowProcA
+#define SendMessage SendMessageA
+#define PostMessage PostMessageA
 #define PeekMessage PeekMessageA
 #define DispatchMessage DispatchMessageA
 
@@ -182,3 +193,4 @@ WINBASEAPI int WINAPI FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 
 WINBASEAPI int WINAPI GetSystemMetrics(int index);
 WINBASEAPI BOOL WINAPI SystemParametersInfoA(UINT action, UINT value, PVOID data, UINT flags);
+#define SystemParametersInfo SystemParametersInfoA
