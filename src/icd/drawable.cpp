@@ -93,10 +93,12 @@ bool takeMark(WglContext* context, WglContextMarks mark) {
 void __wglGLLockDrawableMutex(GlDrawablePrivate* view, GlContext* gc) {
   __wglLockDrawableMutex(view->mutex);
   WglContext* context = gc->imports.wglContext;
+  WglDrawablePrivate* drawable = view->owner;
   const bool bound = !(context->flags & kMarkBinding);
-  const bool outermost = ++view->owner->coreLockDepth == 1;
-  // Windows send messages when they change, but nothing tells when another bitmap is selected.
-  if (outermost && bound && view->owner->isBitmap()) __wglUpdateHwnd(view->owner);
+  const bool outermost = ++drawable->coreLockDepth == 1;
+  // Windows send messages when they change, but nothing tells when another bitmap is selected. Buffers that
+  // could not be made for a bitmap are tried again when it changes, not at every lock.
+  if (outermost && bound && drawable->isBitmap() && followSelectedBitmap(drawable)) __wglUpdateHwnd(drawable);
   if (outermost && bound && gc->inMode(kModeDrawsFront)) refreshClipList(view, gc);
   if (context->flags == 0) return;
 

@@ -161,6 +161,7 @@ TEST_F(IcdTest, DrawingGoesToTheBitmapSelectedNowWhileTheContextStaysCurrent) {
         drawScene(13, 9);
         glFinish();
         EXPECT_IMAGE(first.image(), scene(13, 9));
+        zelhost::Ledger live = zelhost::ledger();
 
         SelectObject(first.dc(), wider.handle());
         GLint viewport[4];
@@ -185,6 +186,11 @@ TEST_F(IcdTest, DrawingGoesToTheBitmapSelectedNowWhileTheContextStaysCurrent) {
         glFinish();
         EXPECT_IMAGE(wider.image(first.dc()), Image(21, 6, kGreen).fill(1, 1, 3, 3, kYellow));
         EXPECT_IMAGE(taller.image(), Image(5, 17, kGreen));
+
+        // The depth and stencil buffers' sections were replaced each time, and only the first bitmap is gone.
+        --live["bitmap"];
+        for (const char* kind : {"bitmap", "device context"})
+          EXPECT_EQ(zelhost::ledger()[kind], live[kind]) << kind;
         SelectObject(first.dc(), stockBitmap());
         EXPECT_NO_GL_ERROR();
       }
@@ -225,6 +231,12 @@ TEST_F(IcdTest, ABitmapOfAnotherFormatOrNoneIsNotDrawnInto) {
     drawRect(1, 1, 3, 3, kYellow);
     glFinish();
     EXPECT_IMAGE(first.image(), scene(10, 10).fill(1, 1, 3, 3, kYellow));
+
+    // Nor does a bind take it.
+    SpareBitmap unbound(4, 4, test.bitmapBits, false);
+    SelectObject(first.dc(), unbound.handle());
+    EXPECT_REFUSED(wglMakeCurrent(first.dc(), first.context()), 2000);
+    SelectObject(first.dc(), first.handle());
   }
 }
 
