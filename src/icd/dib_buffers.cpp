@@ -2,6 +2,7 @@
 
 #include "icd/dib_buffers.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -185,12 +186,14 @@ bool bitmapMatches(const GlContextModes& modes, const DIBSECTION& bitmap) {
   if (!modes.rgbMode || bits == 8) return true;
 
   // Without bit fields, a 16-bit DIB is 5-5-5, and the others are 8-8-8 with red on top.
-  const bool fields = bitmap.dsBmih.biCompression == BI_BITFIELDS;
-  const bool fiveBits = bits == 16;
-  const DWORD red = fields ? bitmap.dsBitfields[0] : fiveBits ? 0x7C00 : 0xFF0000;
-  const DWORD green = fields ? bitmap.dsBitfields[1] : fiveBits ? 0x03E0 : 0x00FF00;
-  const DWORD blue = fields ? bitmap.dsBitfields[2] : fiveBits ? 0x001F : 0x0000FF;
-  return red == modes.redMask && green == modes.greenMask && blue == modes.blueMask;
+  using Masks = std::array<DWORD, 3>;
+  constexpr Masks kMasks555 = {0x7C00, 0x03E0, 0x001F};
+  constexpr Masks kMasks888 = {0xFF0000, 0x00FF00, 0x0000FF};
+  const Masks fields = {bitmap.dsBitfields[0], bitmap.dsBitfields[1], bitmap.dsBitfields[2]};
+  const Masks& masks = bitmap.dsBmih.biCompression == BI_BITFIELDS ? fields
+                       : bits == 16                                ? kMasks555
+                                                                   : kMasks888;
+  return masks == Masks{modes.redMask, modes.greenMask, modes.blueMask};
 }
 
 bool followSelectedBitmap(WglDrawablePrivate* drawable) {
