@@ -6,6 +6,7 @@
 #include <zelhost.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "scenes.h"
 #include "support/test_window.h"
@@ -75,15 +76,11 @@ void Desktop::open(Target& target) {
   close(target);
   const POINT area = size();
   if (input_.oneIn(6)) {
-    const int width = std::max<int>(area.x, 1), height = std::max<int>(area.y, 1);
-    const int depth = input_.oneOf({32, 24, 16, 15, 8});
-    void* bits = nullptr;
     target.dc = CreateCompatibleDC(nullptr);
-    const int rows = input_.oneIn(2) ? -height : height;
-    target.bitmap = createBitmap(target.dc, width, rows, depth, &bits);
-    SelectObject(target.dc, target.bitmap);
+    target.bitmap = createBitmap();
+    target.original = SelectObject(target.dc, target.bitmap);
     usedBitmap_ = true;
-    trace("bitmap %dx%d, %d bits, in DC %p", width, rows, depth, static_cast<void*>(target.dc));
+    trace("select %p into DC %p", static_cast<void*>(target.bitmap), static_cast<void*>(target.dc));
   } else {
     const HWND parent = input_.oneIn(8) ? anyWindow() : nullptr;
     const int x = position(), y = position();
@@ -96,12 +93,13 @@ void Desktop::open(Target& target) {
 }
 
 void Desktop::close(Target& target) {
-  if (target.bitmap) {
+  if (target.isMemory()) {
     // Like any memory of the application's, a bitmap must outlive the drawing into it.
     if (wglGetCurrentDC() == target.dc) release();
-    trace("delete the bitmap in DC %p", static_cast<void*>(target.dc));
+    trace("delete DC %p and its bitmaps", static_cast<void*>(target.dc));
     DeleteDC(target.dc);
     DeleteObject(target.bitmap);
+    DeleteObject(target.spare);
   } else if (target.window) {
     trace("DestroyWindow %p", static_cast<void*>(target.window));
     ReleaseDC(target.window, target.dc);
@@ -280,6 +278,55 @@ void Desktop::cover() {
   moveWindow(cover_);
 }
 
+HBITMAP Desktop::createBitmap() {
+  const POINT area = size();
+  const int width = std::max<int>(area.x, 1), height = std::max<int>(area.y, 1);
+  const int depth = input_.oneOf({32, 24, 16, 15, 8});
+  const int rows = input_.oneIn(2) ? -height : height;
+  void* bits = nullptr;
+  const HBITMAP bitmap = ::createBitmap(nullptr, width, rows, depth, &bits);
+  trace("bitmap %p %dx%d, %d bits", static_cast<void*>(bitmap), width, rows, depth);
+  return bitmap;
+}
+
+// Nothing tells the driver when a memory device context is given another bitmap, and the one before may be
+// deleted at once, while a context is current on the device context.
+void Desktop::changeBitmap(Target& target) {
+  if (!target.isMemory()) return;
+  const auto select = [&](HGDIOBJ object) {
+    trace("select %p into DC %p", static_cast<void*>(object), static_cast<void*>(target.dc));
+    SelectObject(target.dc, object);
+  };
+  const auto remove = [&](HBITMAP& bitmap) {
+    trace("delete bitmap %p", static_cast<void*>(bitmap));
+    DeleteObject(bitmap);
+    bitmap = nullptr;
+  };
+
+  switch (input_.below(4)) {
+    case 0: {
+      const HBITMAP next = createBitmap();
+      select(next);
+      if (target.spare) remove(target.spare);
+      target.spare = std::exchange(target.bitmap, next);
+      if (input_.oneIn(2) && target.spare) remove(target.spare);
+      break;
+    }
+    case 1:
+      std::swap(target.bitmap, target.spare);
+      select(target.bitmap ? target.bitmap : target.original);
+      break;
+    case 2:
+      select(target.original);
+      if (target.spare) remove(target.spare);
+      target.spare = std::exchange(target.bitmap, nullptr);
+      break;
+    default:
+      if (target.spare) remove(target.spare);
+  }
+  drawPrimitive(client_);
+}
+
 // The mode comes back at once, since the driver stays loaded for the next run.
 void Desktop::changeDisplayMode() {
   const zelhost::DisplayMode mode = zelhost::displayMode();
@@ -343,6 +390,12 @@ void Desktop::act() {
     case 22:
     case 23: planFailure(); break;
     case 24: useLayerPlane(input_.oneIn(2) ? target.dc : wglGetCurrentDC()); break;
+    case 25:
+    case 26: {
+      const auto drawn = std::ranges::find(targets_, wglGetCurrentDC(), &Target::dc);
+      changeBitmap(drawn != targets_.end() && !input_.oneIn(4) ? *drawn : target);
+      break;
+    }
     default: swapBuffers(wglGetCurrentDC());
   }
 

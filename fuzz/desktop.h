@@ -20,10 +20,15 @@ class Desktop {
   bool usedBitmap() const { return usedBitmap_; }
 
  private:
+  // A memory device context has no window, and holds either its bitmap or the one-pixel one it started with.
   struct Target {
     HWND window = nullptr;
     HBITMAP bitmap = nullptr;
     HDC dc = nullptr;
+    HGDIOBJ original = nullptr;  // What the memory device context held at first.
+    HBITMAP spare = nullptr;     // Made for it, and selected out of it.
+
+    bool isMemory() const { return dc && !window; }
   };
 
   Target& anyTarget() { return targets_[input_.below(targets_.size())]; }
@@ -48,6 +53,8 @@ class Desktop {
   void planFailure();
   void moveWindow(HWND window);
   void cover();
+  HBITMAP createBitmap();
+  void changeBitmap(Target& target);
   void changeDisplayMode();
 
   Client& client_;

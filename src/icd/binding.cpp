@@ -26,8 +26,7 @@ bool hasBuffersFor(const GlContextModes& drawable, const GlContextModes& context
 bool bitmapSuits(const WglContext* context, HDC hdc) {
   DIBSECTION bitmap;
   if (!readSelectedBitmap(hdc, &bitmap)) return refuse(kSetContext, WglError::kInvalidHandle);
-  const bool suits =
-      !context->modes.doubleBuffer && bitmap.dsBm.bmBitsPixel == 8 * bytesFor(context->modes.rgbBits);
+  const bool suits = !context->modes.doubleBuffer && bitmapMatches(context->modes, bitmap);
   return suits || refuse(kSetContext, WglError::kInvalidPixelFormat);
 }
 
@@ -81,7 +80,6 @@ void releaseDrawable(WglDrawablePrivate* drawable) {
 void refreshDrawable(WglDrawablePrivate* drawable, HDC hdc) {
   const DrawableGuard guard(drawable->view.mutex);
   drawable->hdc = hdc;  // The one that it was created with may have been released.
-  if (drawable->isBitmap()) followSelectedBitmap(drawable);
   __wglUpdateHwnd(drawable);
 }
 

@@ -2,7 +2,9 @@
 
 #include "icd/dib_buffers.h"
 
+#include <array>
 #include <cstdio>
+#include <cstring>
 
 #include "base/checked_size.h"
 #include "icd/buffer_set.h"
@@ -127,7 +129,8 @@ void __wglInitDIB(GlDrawableBuffer* buffer, GlDrawablePrivate* view, int element
   buffer->free = Free;
 }
 
-// The application's bitmap has the size that it has.
+// The application's bitmap has the size that it has. Another one that is selected is followed at the next
+// lock, and the other buffers are then updated to its size.
 GlBufferUpdate UpdateUnmanaged(GlDrawableBuffer*, GLint, GLint, GLint, GLint, GlDrawablePrivate*, GLuint) {
   return kBufferUpdated;
 }
@@ -135,7 +138,10 @@ GlBufferUpdate UpdateUnmanaged(GlDrawableBuffer*, GLint, GLint, GLint, GLint, Gl
 bool __wglInitUnmanagedDIB(GlDrawableBuffer* buffer, GlDrawablePrivate* view) {
   WglDrawablePrivate* drawable = view->owner;
   DIBSECTION bitmap;
+  drawable->bitmap = {};
   if (!readSelectedBitmap(drawable->hdc, &bitmap)) return false;
+  drawable->bitmap = bitmap;
+  if (!bitmapMatches(*view->modes, bitmap)) return false;
 
   resetBuffer(buffer, view, bitmap.dsBm.bmBitsPixel);
   buffer->update = UpdateUnmanaged;
@@ -155,33 +161,62 @@ void __wglDIBUpdateClipList(GlDrawablePrivate* view) {
 
 }  // namespace
 
-bool readSelectedBitmap(HDC hdc, DIBSECTION* bitmap) {
+SelectionFault describeSelectedBitmap(HDC hdc, DIBSECTION* bitmap) {
   HGDIOBJ selected = GetCurrentObject(hdc, OBJ_BITMAP);
-  if (!selected) {
-    __wglError("__wglInitUnmanagedDIB: GetCurrentObject failed");
-    return false;
-  }
+  if (!selected) return SelectionFault::kNoBitmap;
   if (GetObjectA(selected, sizeof *bitmap, bitmap) != sizeof *bitmap || !bitmap->dsBm.bmBits) {
-    __wglError("__wglInitUnmanagedDIB: GetObject failed");
-    return false;
+    return SelectionFault::kNoPixels;
   }
-  return true;
+  return SelectionFault::kNone;
 }
 
-void followSelectedBitmap(WglDrawablePrivate* drawable) {
+bool readSelectedBitmap(HDC hdc, DIBSECTION* bitmap) {
+  switch (describeSelectedBitmap(hdc, bitmap)) {
+    case SelectionFault::kNone: return true;
+    case SelectionFault::kNoBitmap: __wglError("__wglInitUnmanagedDIB: GetCurrentObject failed"); break;
+    case SelectionFault::kNoPixels: __wglError("__wglInitUnmanagedDIB: GetObject failed"); break;
+  }
+  return false;
+}
+
+bool bitmapMatches(const GlContextModes& modes, const DIBSECTION& bitmap) {
+  const int bits = bitmap.dsBm.bmBitsPixel;
+  if (bits != 8 * bytesFor(modes.rgbBits)) return false;
+  // An 8-bit bitmap's colours are in its colour table.
+  if (!modes.rgbMode || bits == 8) return true;
+
+  // Without bit fields, a 16-bit DIB is 5-5-5, and the others are 8-8-8 with red on top.
+  using Masks = std::array<DWORD, 3>;
+  constexpr Masks kMasks555 = {0x7C00, 0x03E0, 0x001F};
+  constexpr Masks kMasks888 = {0xFF0000, 0x00FF00, 0x0000FF};
+  const Masks fields = {bitmap.dsBitfields[0], bitmap.dsBitfields[1], bitmap.dsBitfields[2]};
+  const Masks& masks = bitmap.dsBmih.biCompression == BI_BITFIELDS ? fields
+                       : bits == 16                                ? kMasks555
+                                                                   : kMasks888;
+  return masks == Masks{modes.redMask, modes.greenMask, modes.blueMask};
+}
+
+bool followSelectedBitmap(WglDrawablePrivate* drawable) {
+  // Whatever cannot be read is nothing, and stays nothing until something else is selected. Any two
+  // bitmaps with the same description are the same pixels.
+  DIBSECTION selected = {};
+  if (describeSelectedBitmap(drawable->hdc, &selected) != SelectionFault::kNone) selected = {};
+  if (std::memcmp(&selected, &drawable->bitmap, sizeof selected) == 0) return false;
+
   GlDrawablePrivate* view = &drawable->view;
   const GlDrawableBuffer before = view->front;
   const bool wasTopDown = view->topDown;
   if (!__wglInitUnmanagedDIB(&view->front, view)) {
     discardDrawing(&view->front);
+    view->front.width = view->front.height = 0;
     drawable->width = drawable->height = 0;
   }
 
   const GlDrawableBuffer& now = view->front;
-  if (now.base != before.base || now.width != before.width || now.height != before.height ||
-      view->topDown != wasTopDown) {
-    drawable->buffersValid = false;
-  }
+  const bool changed = now.base != before.base || now.width != before.width || now.height != before.height ||
+                       view->topDown != wasTopDown;
+  if (changed) drawable->buffersValid = false;
+  return changed;
 }
 
 bool __wglDIBInitDrawable(WglDrawablePrivate* drawable, const GlContextModes* modes) {

@@ -5,14 +5,16 @@
 #include "core/context.h"
 #include "icd/buffer_set.h"
 #include "icd/context_list.h"
+#include "icd/dib_buffers.h"
 #include "icd/memory.h"
 #include "icd/swap_hints.h"
 #include "icd/window_tracking.h"
 
 namespace {
 
-// A bitmap's size is set when the bitmap is selected, and a destroyed window's stays 0.
+// A bitmap's size is that of the bitmap selected now, and a destroyed window's stays 0.
 bool __wglUpdateDrawableSize(WglDrawablePrivate* drawable) {
+  if (drawable->isBitmap()) return followSelectedBitmap(drawable);
   if (!drawable->hwnd) return false;
 
   POINT origin = {};
@@ -91,8 +93,13 @@ bool takeMark(WglContext* context, WglContextMarks mark) {
 void __wglGLLockDrawableMutex(GlDrawablePrivate* view, GlContext* gc) {
   __wglLockDrawableMutex(view->mutex);
   WglContext* context = gc->imports.wglContext;
+  WglDrawablePrivate* drawable = view->owner;
   const bool bound = !(context->flags & kMarkBinding);
-  if (++view->owner->coreLockDepth == 1 && bound && gc->inMode(kModeDrawsFront)) refreshClipList(view, gc);
+  const bool outermost = ++drawable->coreLockDepth == 1;
+  // Windows send messages when they change, but nothing tells when another bitmap is selected. Buffers that
+  // could not be made for a bitmap are tried again when it changes, not at every lock.
+  if (outermost && bound && drawable->isBitmap() && followSelectedBitmap(drawable)) __wglUpdateHwnd(drawable);
+  if (outermost && bound && gc->inMode(kModeDrawsFront)) refreshClipList(view, gc);
   if (context->flags == 0) return;
 
   if (bound && takeMark(context, kMarkSizeChanged)) gc->exports.notifyChangeBufferSize(gc);

@@ -26,6 +26,7 @@ struct WglDrawablePrivate {
   int originX, originY;  // The client area's top left corner on the screen.
   int width, height;
   bool buffersValid;  // The buffers have that size. Until they do, the core is told that it is 0 x 0.
+  DIBSECTION bitmap;  // As the front buffer was last set up from it: zero when nothing could be read.
 
   // The clip list is the visible rectangles cut to the core's clip rectangle. The two arrays share
   // the block that view.clipRects points to.
