@@ -38,7 +38,7 @@ void __glInitLineData(GlContext* gc, const LineSegment& segment) {
 }  // namespace
 
 void __glRenderAliasLine(GlContext* gc, GlVertex* start, GlVertex* end) {
-  LineSegment segment(gc, start, end);
+  LineSegment segment(gc, start, end, false);
   if (!segment.isDrawable()) return;
   __glInitLineData(gc, segment);
   if (gc->line.pixelCount <= 0) return;

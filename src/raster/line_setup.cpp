@@ -8,9 +8,13 @@
 
 #include "raster/fraction.h"
 
-LineSegment::LineSegment(GlContext* gc, const GlVertex* start, const GlVertex* end)
+LineSegment::LineSegment(GlContext* gc, const GlVertex* start, const GlVertex* end, bool smooth)
     : gc_(gc), start_(rasterVertex(gc, *start)), end_(rasterVertex(gc, *end)) {
   if (!isRasterizable(*start) || !isRasterizable(*end)) return;
+  if (smooth) {
+    start_.y = measuredY(gc, start_.y);
+    end_.y = measuredY(gc, end_.y);
+  }
   GlLineMachine& line = gc->line;
   line.startVertex = start;
   line.endVertex = end;
