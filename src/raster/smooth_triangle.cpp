@@ -7,6 +7,7 @@
 #include "raster/fragment.h"
 #include "raster/fragment_operations.h"
 #include "raster/fragment_store.h"
+#include "raster/pipeline.h"
 #include "raster/triangle.h"
 #include "raster/triangle_walk.h"
 
@@ -207,7 +208,17 @@ class SmoothTriangle {
   EdgeEquation edges_[3];
 };
 
+// The pixels that reach the span pipeline are those that the fill found fully covered. In index mode
+// their coverage must still replace the index's low bits, as it does at the fringes.
+bool __glFullCoverageIndexSpan(GlContext* gc) {
+  GlSpanState& span = gc->polygon.span;
+  for (GLint i = 0; i < span.length; ++i) span.colors[i].r = __glBuildAntiAliasIndex(span.colors[i].r, 1);
+  return false;
+}
+
 }  // namespace
+
+constinit const GlStage kFullCoverageIndexStage = {__glFullCoverageIndexSpan, __glFullCoverageIndexSpan};
 
 void __glFillAntiAliasedTriangle(GlContext* gc, GlVertex* a, GlVertex* b, GlVertex* c) {
   SortedTriangle exact;

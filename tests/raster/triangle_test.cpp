@@ -236,6 +236,39 @@ TEST_F(Triangles, SmoothOnesLookTheSameInAWindowAndInABitmap) {
   EXPECT_IMAGE(scene(), inWindow, 1);
 }
 
+// The interior, which the span pipeline draws, is fully covered: all four low bits are set.
+TEST_F(Triangles, SmoothOnesCarryTheirCoverageInTheIndexsLowBits) {
+  const Point a = {1, 1}, b = {30, 4}, c = {9, 14.5};
+  for (const Surface& surface : kIndexSurfaces) {
+    SCOPED_TRACE(surface);
+    openSurface(surface, {}, 32, 16);
+    glEnable(GL_POLYGON_SMOOTH);
+    glIndexi(0x50);
+    draw(GL_TRIANGLES, {a, b, c});
+    EXPECT_IMAGE(readIndices(32, 16), imageOf(32, 16, [&](int x, int y) {
+                   const double coverage = sampledCoverage(a, b, c, x, y, 4);
+                   return indexColor(coverage > 0 ? 0x50 | int(coverage * 15 + 0.5) : 0);
+                 }));
+    EXPECT_COLOR(readIndices(32, 16).at(8, 5), indexColor(0x5F));
+
+    // Each pixel of a smooth-shaded one keeps its own index above the coverage.
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBegin(GL_TRIANGLES);
+    for (const auto& [p, index] : {std::pair{a, 0x20}, {b, 0x60}, {c, 0xA0}}) {
+      glIndexi(index);
+      glVertex2d(p.x, p.y);
+    }
+    glEnd();
+    const Image shaded = readIndices(32, 16);
+    EXPECT_NE(shaded.at(4, 2).r & 0xF0, shaded.at(8, 10).r & 0xF0);
+    EXPECT_IMAGE(imageOf(32, 16, [&](int x, int y) { return indexColor(shaded.at(x, y).r & 0xF); }),
+                 imageOf(32, 16, [&](int x, int y) {
+                   const double coverage = sampledCoverage(a, b, c, x, y, 4);
+                   return indexColor(coverage > 0 ? int(coverage * 15 + 0.5) : 0);
+                 }));
+  }
+}
+
 TEST_F(Triangles, SmoothEdgesAreTexturedFoggedAndOffsetLikeTheInterior) {
   open({.depth = 32}, 32, 16);
   const GLubyte texels[][3] = {{255, 0, 0}, {0, 255, 0}};
