@@ -19,7 +19,7 @@ LineSegment::LineSegment(GlContext* gc, const GlVertex* start, const GlVertex* e
   line.startVertex = start;
   line.endVertex = end;
   line.axis =
-      std::fabs(end_.y - start_.y) >= std::fabs(end_.x - start_.x) ? GlMajorAxis::kY : GlMajorAxis::kX;
+      std::fabs(end_.x - start_.x) >= std::fabs(end_.y - start_.y) ? GlMajorAxis::kX : GlMajorAxis::kY;
 
   const GLdouble travel = onAxes(end_).major - onAxes(start_).major;
   line.majorLength = GLfloat(std::fabs(travel));

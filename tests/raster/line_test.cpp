@@ -59,6 +59,50 @@ TEST_F(Lines, WideOnesAreParallelRunsEachTestedByItself) {
   EXPECT_EQ(image().count(kWhite), 5 * 5 + 2);
 }
 
+// A wide line is the one-pixel line of its segment moved (width - 1) / 2 down the minor axis, each pixel
+// stretched up that axis into `width`. A diagonal is x-major.
+TEST_F(Lines, WideOnesStretchTheLineOfTheirLowestEdge) {
+  // On a grid of 1/64, on which the window coordinates are exact and a diagonal stays one. The ends and
+  // pixel centres lie at least 0.01 from every diamond's edge.
+  constexpr int kSize = 64;
+  const auto onGrid = [](double value) { return std::round(value * 64) / 64; };
+  open({}, kSize, kSize);
+  for (const int width : {1, 2, 3, 4, 5}) {
+    glLineWidth(width);
+    for (int octant = 0; octant < 8; ++octant) {
+      for (const double turn : {0.0, 0.3}) {
+        SCOPED_TRACE(testing::Message() << "width " << width << ", octant " << octant << ", turn " << turn);
+        const double angle = (octant + turn) * M_PI / 4;
+        const Point a = {20.296875 - onGrid(1.1 * cos(angle + 0.5)), 19.3125 + onGrid(0.4 * sin(angle))};
+        const Point b = {a.x + onGrid(13.7 * cos(angle)), a.y + onGrid(13.7 * sin(angle))};
+        const bool xMajor = fabs(b.x - a.x) >= fabs(b.y - a.y);
+        const double shift = (width - 1) / 2.0;
+        const Point lowA = {a.x - (xMajor ? 0 : shift), a.y - (xMajor ? shift : 0)};
+        const Point lowB = {b.x - (xMajor ? 0 : shift), b.y - (xMajor ? shift : 0)};
+
+        clearTo(kBlack);
+        draw(GL_LINES, {a, b});
+        Image expected(kSize, kSize);
+        for (int y = 0; y < kSize; ++y) {
+          for (int x = 0; x < kSize; ++x) {
+            if (exitsDiamond(lowA, lowB, x, y))
+              expected.fill(x, y, xMajor ? 1 : width, xMajor ? width : 1, kWhite);
+          }
+        }
+        EXPECT_IMAGE(image(), expected);
+      }
+    }
+  }
+
+  // Along a diagonal the columns stand upright.
+  clearTo(kBlack);
+  glLineWidth(5);
+  draw(GL_LINES, {{10.5, 10.5}, {30.5, 30.5}});
+  Image expected(kSize, kSize);
+  for (int x = 10; x < 30; ++x) expected.fill(x, x - 2, 1, 5, kWhite);
+  EXPECT_IMAGE(image(), expected);
+}
+
 TEST_F(Lines, StippleContinuesAlongAStripAndRestartsWithEachSeparateLine) {
   open({}, 13, 2);
   glEnable(GL_LINE_STIPPLE);
