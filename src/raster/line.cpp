@@ -24,21 +24,29 @@ GLint nextColumn(const AxisPoint& point, GLint direction) {
   return centre - 1 + (ahead + aside > 0.5 ? direction : 0);
 }
 
+// A wide line is the one-pixel line of the segment moved (width - 1) / 2 down its minor axis, with each
+// pixel stretched into a column (or row) of `width`. Its lowest pixels are that line's, ends and all: for
+// an even width the segment lies half-way between pixel centres, and its diamonds end elsewhere.
 void __glInitLineData(GlContext* gc, const LineSegment& segment) {
   GlLineMachine& line = gc->line;
+  line.width = gc->state.line.width.aliased;
+  const GLdouble shift = 0.5 * (line.width - 1);
   const GLint direction = segment.direction();
-  const AxisPoint start = segment.onAxes(segment.start());
+  const auto lowest = [&](const RasterVertex& vertex) {
+    const AxisPoint point = segment.onAxes(vertex);
+    return AxisPoint{point.major, point.minor - shift};
+  };
+  const AxisPoint start = lowest(segment.start());
   const GLint first = nextColumn(start, direction);
 
-  line.pixelCount = direction * (nextColumn(segment.onAxes(segment.end()), direction) - first);
-  line.width = gc->state.line.width.aliased;
-  segment.startWalker(first, direction * (first + 1 - start.major), 0.5 * line.width);
+  line.pixelCount = direction * (nextColumn(lowest(segment.end()), direction) - first);
+  segment.startWalker(first, direction * (first + 1 - start.major), 0.5 + shift);
 }
 
 }  // namespace
 
 void __glRenderAliasLine(GlContext* gc, GlVertex* start, GlVertex* end) {
-  LineSegment segment(gc, start, end);
+  LineSegment segment(gc, start, end, false);
   if (!segment.isDrawable()) return;
   __glInitLineData(gc, segment);
   if (gc->line.pixelCount <= 0) return;

@@ -8,14 +8,18 @@
 
 #include "raster/fraction.h"
 
-LineSegment::LineSegment(GlContext* gc, const GlVertex* start, const GlVertex* end)
+LineSegment::LineSegment(GlContext* gc, const GlVertex* start, const GlVertex* end, bool smooth)
     : gc_(gc), start_(rasterVertex(gc, *start)), end_(rasterVertex(gc, *end)) {
   if (!isRasterizable(*start) || !isRasterizable(*end)) return;
+  if (smooth) {
+    start_.y = measuredY(gc, start_.y);
+    end_.y = measuredY(gc, end_.y);
+  }
   GlLineMachine& line = gc->line;
   line.startVertex = start;
   line.endVertex = end;
   line.axis =
-      std::fabs(end_.y - start_.y) >= std::fabs(end_.x - start_.x) ? GlMajorAxis::kY : GlMajorAxis::kX;
+      std::fabs(end_.x - start_.x) >= std::fabs(end_.y - start_.y) ? GlMajorAxis::kX : GlMajorAxis::kY;
 
   const GLdouble travel = onAxes(end_).major - onAxes(start_).major;
   line.majorLength = GLfloat(std::fabs(travel));

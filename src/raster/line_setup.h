@@ -13,8 +13,9 @@ struct AxisPoint {
 
 class LineSegment {
  public:
-  // Records the vertices, the major axis and the major length in gc->line. A diagonal is y-major.
-  LineSegment(GlContext* gc, const GlVertex* start, const GlVertex* end);
+  // Records the vertices, the major axis and the major length in gc->line. As GL has it, a diagonal is
+  // x-major, which decides how a wide line widens. A smooth line's y are measuredY.
+  LineSegment(GlContext* gc, const GlVertex* start, const GlVertex* end, bool smooth);
 
   // False for a line without length, or with coordinates that are out of all bounds.
   bool isDrawable() const { return drawable_; }

@@ -20,6 +20,9 @@ bool __glClipSpan(GlContext* gc);
 extern const GlStage kStippleSpanStage, kStencilSpanStage;
 GlStage depthSpanStage(const GlContext* gc);
 
+// For the interior of a smooth polygon in index mode.
+extern const GlStage kFullCoverageIndexStage;
+
 // Stages of lines alone. Here it is the stipple that can only come first.
 bool __glStippleLine(GlContext* gc);
 extern const GlStage kScissorLineStage, kStencilLineStage;

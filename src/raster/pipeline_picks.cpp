@@ -108,6 +108,7 @@ void __glGenericPickSpanProcs(GlContext* gc) {
   pipeline.addInMode(kModePolygonStipple, kStippleSpanStage);
   if (!alphaTest) pipeline.addStencilAndDepth(kStencilSpanStage, depthSpanStage(gc));
   pipeline.addColorStages();
+  if (gc->enabled(kEnablePolygonSmooth) && !gc->inMode(kModeRgb)) pipeline.add(kFullCoverageIndexStage);
   if (alphaTest) pipeline.add(kAlphaTestStage);
   if (alphaTest) pipeline.addStencilAndDepth(kStencilSpanStage, depthSpanStage(gc));
   const GLint storeIndex = pipeline.count();

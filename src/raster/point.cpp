@@ -47,31 +47,32 @@ void storeSquare(GlContext* gc, const GlRect& square, const GlFragment& model, A
   }
 }
 
-// Of a 4x4 grid of samples centred (dx, dy) from the disc's centre.
-GLfloat Coverage(GLfloat dx, GLfloat dy, GLfloat radiusSquared) {
-  constexpr GLfloat kOffsets[] = {-0.375f, -0.125f, 0.125f, 0.375f};
+// Of a 4x4 grid of samples centred (dx, dy) from the disc's centre. A sample on the circle is inside.
+GLfloat Coverage(GLdouble dx, GLdouble dy, GLdouble radiusSquared) {
+  constexpr GLdouble kOffsets[] = {-0.375, -0.125, 0.125, 0.375};
   constexpr GLfloat kSampleWeight = 1.0f / 16;
   GLint count = 0;
-  for (const GLfloat i : kOffsets) {
-    for (const GLfloat j : kOffsets) count += (dx + i) * (dx + i) + (dy + j) * (dy + j) <= radiusSquared;
+  for (const GLdouble i : kOffsets) {
+    for (const GLdouble j : kOffsets) count += (dx + i) * (dx + i) + (dy + j) * (dy + j) <= radiusSquared;
   }
   return GLfloat(count) * kSampleWeight;
 }
 
+// Each pixel's samples lie around its centre, so that the disc covers the pixels around its own centre
+// alike on every side.
 template <bool kRgb>
 void renderDisc(GlContext* gc, const GlVertex& vertex) {
   if (!isRasterizable(vertex)) return;
-  const GLfloat x = vertex.window.x, y = vertex.window.y;
-  const GLfloat radius = gc->state.point.size.smooth / 2;
+  const GLdouble x = vertex.window.x, y = measuredY(gc, vertex.window.y);
+  const GLdouble radius = gc->state.point.size.smooth / 2.0;
   const GlRect square = {GLint(x - radius), GLint(y - radius), GLint(x + radius) + 1, GLint(y + radius) + 1};
 
-  storeSquare(gc, square, pointFragment(gc, vertex, kRgb && gc->inMode(kModeTexture)),
-              [=](GlFragment& fragment) {
-                const GLfloat coverage =
-                    Coverage(GLfloat(fragment.x + 1) - x, GLfloat(fragment.y + 1) - y, radius * radius);
-                applyCoverage<kRgb>(&fragment.color, coverage);
-                return coverage > 0;
-              });
+  storeSquare(
+      gc, square, pointFragment(gc, vertex, kRgb && gc->inMode(kModeTexture)), [=](GlFragment& fragment) {
+        const GLfloat coverage = Coverage(fragment.x + 0.5 - x, fragment.y + 0.5 - y, radius * radius);
+        applyCoverage<kRgb>(&fragment.color, coverage);
+        return coverage > 0;
+      });
 }
 
 GlVertexProc choosePointRenderer(const GlContext* gc) {

@@ -37,6 +37,13 @@ inline GLuint limitedDepth(const GlContext* gc, GLdouble z) {
 // Takes only what the state interpolates. Rho is left for when the gradients are known.
 RasterVertex rasterVertex(const GlContext* gc, const GlVertex& vertex);
 
+// Where rows run downwards, GL's y = 0 lies one float step short of the mirrored edge, so that aliased
+// primitives truncate into the right row. Smooth ones measure distances instead, and take the step back:
+// otherwise a primitive on a pixel centre would lend a trace of coverage to the row on one side alone.
+inline GLdouble measuredY(const GlContext* gc, GLdouble y) {
+  return gc->window.yInverted ? y + GLdouble{kWindowEpsilon} : y;
+}
+
 // Calls visit with the same member of each record, for every member that the state interpolates.
 template <class Visit, class... Records>
 inline void forEachInterpolant(const GlContext* gc, Visit visit, Records&... records) {

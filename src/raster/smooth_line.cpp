@@ -16,27 +16,32 @@ constexpr GLfloat kFade = 0.5f;
 
 GLint ceilToInt(GLdouble value) { return -floorToInt(-value); }
 
+// Distances are measured from the start vertex to each pixel's centre. In the segment's coordinates,
+// which are shifted by a half, pixel n's centre lies at n + 1.
 void __glInitAALineData(GlContext* gc, const LineSegment& segment) {
   GlLineMachine& line = gc->line;
   GlSmoothLine& smooth = line.smooth;
-  const GLdouble dx = segment.end().x - segment.start().x, dy = segment.end().y - segment.start().y;
+  const RasterVertex& origin = segment.start();
+  const GLdouble dx = segment.end().x - origin.x, dy = segment.end().y - origin.y;
   smooth.length = roundToFloat(GLfloat(std::sqrt(dx * dx + dy * dy)));
   smooth.ux = GLfloat(dx / smooth.length);
   smooth.uy = GLfloat(dy / smooth.length);
 
-  // The rectangle's extent along the minor axis.
-  const GLint band = ceilToInt(GLdouble{gc->state.line.width.smooth} * smooth.length / line.majorLength);
-  const GLdouble major = segment.onAxes(segment.start()).major;
+  // Across the minor axis, the pixel centres that can have coverage lie within this band around the
+  // centre line: the width, and the fade on either side. In each major column the walker starts on the
+  // lowest row (or column) whose centre the band can hold, and that many runs take in the rest.
+  const GLdouble band =
+      (gc->state.line.width.smooth + 2 * kFade) * GLdouble{smooth.length} / line.majorLength;
+  const GLdouble major = segment.onAxes(origin).major;
   const GLint column = GLint(major);
   line.pixelCount = ceilToInt(line.majorLength) + 1;
-  line.width = band + 1;
-  segment.startWalker(column, segment.direction() * (column + 0.5 - major), 0.5 * band);
+  line.width = ceilToInt(band);
+  segment.startWalker(column, segment.direction() * (column + 1 - major), 0.5 * band);
 
   const GlLineWalker& walker = line.walker;
-  const GlCoord& origin = line.startVertex->window;
   smooth.little = lineDistance(smooth, GLfloat(walker.xLittle), GLfloat(walker.yLittle));
   smooth.big = lineDistance(smooth, GLfloat(walker.xBig), GLfloat(walker.yBig));
-  smooth.start = lineDistance(smooth, GLfloat(walker.x) - origin.x, GLfloat(walker.y) - origin.y);
+  smooth.start = lineDistance(smooth, GLfloat(walker.x + 1 - origin.x), GLfloat(walker.y + 1 - origin.y));
 }
 
 // The rectangle's end is slanted against the pixel grid, so each run starts somewhere else.
@@ -109,7 +114,7 @@ GlStage coverageLineStage(const GlContext* gc) {
 }
 
 void __glRenderAntiAliasLine(GlContext* gc, GlVertex* start, GlVertex* end) {
-  LineSegment segment(gc, start, end);
+  LineSegment segment(gc, start, end, true);
   if (!segment.isDrawable()) return;
   __glInitAALineData(gc, segment);
   segment.startSpan();

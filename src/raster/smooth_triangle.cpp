@@ -1,11 +1,13 @@
 // The antialiased fill. On each scanline it works inwards from both ends, sampling each pixel on a grid
 // and drawing it by itself, until it meets full coverage. What lies between goes through the span pipeline.
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "raster/fragment.h"
 #include "raster/fragment_operations.h"
 #include "raster/fragment_store.h"
+#include "raster/pipeline.h"
 #include "raster/triangle.h"
 #include "raster/triangle_walk.h"
 
@@ -25,13 +27,22 @@ GridPoint onGrid(const RasterVertex& snapped) {
   return {GLint(snapped.x * kUnitsPerPixel), GLint(snapped.y * kUnitsPerPixel)};
 }
 
+// To the nearest step, so that a vertex is not drawn towards lower coordinates, which a window's rows
+// turn upside down.
+GLdouble snapped(GLdouble coordinate) {
+  return GLdouble(floorToInt(coordinate * kSnapSteps + 0.5)) / kSnapSteps;
+}
+
 SortedTriangle snapToSubpixels(SortedTriangle triangle) {
   for (RasterVertex* vertex : {&triangle.top, &triangle.middle, &triangle.bottom}) {
-    vertex->x = GLdouble(GLint(vertex->x * kSnapSteps)) / kSnapSteps;
-    vertex->y = GLdouble(GLint(vertex->y * kSnapSteps)) / kSnapSteps;
+    vertex->x = snapped(vertex->x);
+    vertex->y = snapped(vertex->y);
   }
   return triangle;
 }
+
+// The coordinates are the rasterizer's, shifted by a half, so pixel n spans n + 0.5 to n + 1.5.
+GLint pixelAt(GLdouble coordinate) { return floorToInt(coordinate - 0.5); }
 
 // Both triangles along an edge get the same equation, and opposite sides of it.
 struct EdgeEquation {
@@ -81,41 +92,59 @@ class SmoothTriangle {
     edges_[2] = FindLineEquation(bottom, top, middle);
   }
 
-  void fillScanline(GLint y) const {
-    const Interval extent = extentOfRow(y);
-    const GlRect& box = gc_->transform.clipBox;
-    GLint first = clampTo(saturateToInt(extent.low), box.x0, box.x1);
-    GLint last = clampTo(saturateToInt(extent.high), box.x0 - 1, box.x1 - 1);
+  // The rows that the samples can reach, first to end - 1. The aliased fill's are among them.
+  GLint firstRow() const { return pixelAt(snapped_.top.y); }
+  GLint endRow() const { return -floorToInt(0.5 - snapped_.bottom.y); }
 
+  // A row of the aliased fill: the fringes pixel by pixel, and the fully covered pixels between them
+  // through the span pipeline, which the walk has set up for this row.
+  void fillScanline(GLint y) const {
+    GLint first, last;
+    if (!columnsOfRow(y, &first, &last)) return;
     while (first <= last && drawUnlessFull(first, y)) ++first;
     while (last > first && drawUnlessFull(last, y)) --last;
     if (first <= last) processScanlinePart(gc_, y, first, last + 1);
   }
 
+  // A row that the samples reach but whose pixel centres lie outside the triangle, so that no pixel of it
+  // is fully covered, and the walk knows nothing of it.
+  void fillFringeRow(GLint y) const {
+    GLint first, last;
+    if (!columnsOfRow(y, &first, &last)) return;
+    for (GLint x = first; x <= last; ++x) drawAlone(x, y, Coverage(x, y));
+  }
+
  private:
   // The edge walkers will not do as bounds: a shallow edge crosses many pixels between a scanline's centre
   // and its samples.
-  Interval extentOfRow(GLint y) const {
+  bool columnsOfRow(GLint y, GLint* first, GLint* last) const {
     Interval extent;
+    const GLdouble top = y + 0.5, bottom = y + 1.5;
     const auto cross = [&](const RasterVertex& from, const RasterVertex& to) {
-      if (from.y == to.y || to.y < y || from.y > y + 1) return;
+      if (from.y == to.y || to.y < top || from.y > bottom) return;
       const GLdouble slope = (to.x - from.x) / (to.y - from.y);
-      for (const GLdouble border : {y, y + 1})
+      for (const GLdouble border : {top, bottom})
         extent.include(from.x + (clampTo(border, from.y, to.y) - from.y) * slope);
     };
     cross(snapped_.top, snapped_.middle);
     cross(snapped_.middle, snapped_.bottom);
     cross(snapped_.top, snapped_.bottom);
-    return extent;
+    if (extent.low > extent.high) return false;
+
+    const GlRect& box = gc_->transform.clipBox;
+    *first = clampTo(pixelAt(extent.low), box.x0, box.x1);
+    *last = clampTo(pixelAt(extent.high), box.x0 - 1, box.x1 - 1);
+    return true;
   }
 
+  // The samples lie around the pixel's centre, in a square one pixel wide.
   PixelCoverage Coverage(GLint x, GLint y) const {
     const GLint spacing = kUnitsPerPixel / samplesPerSide_;
     GLint count = 0;
     Interval columns, rows;
     for (GLint i = spacing / 2; i < kUnitsPerPixel; i += spacing) {
       for (GLint j = spacing / 2; j < kUnitsPerPixel; j += spacing) {
-        const GridPoint sample = {x * kUnitsPerPixel + i, y * kUnitsPerPixel + j};
+        const GridPoint sample = {(2 * x + 1) * kUnitsPerPixel / 2 + i, (2 * y + 1) * kUnitsPerPixel / 2 + j};
         if (!edges_[0].admits(sample) || !edges_[1].admits(sample) || !edges_[2].admits(sample)) continue;
         ++count;
         columns.include(i);
@@ -130,11 +159,14 @@ class SmoothTriangle {
   bool drawUnlessFull(GLint x, GLint y) const {
     const PixelCoverage coverage = Coverage(x, y);
     if (coverage.fraction == 1) return false;
-    if (coverage.fraction > 0 && passesStipple(x, y)) {
-      const GlFragment fragment = shade(x, y, coverage);
-      clippingStore(gc_)(gc_->buffers.draw, &fragment);
-    }
+    drawAlone(x, y, coverage);
     return true;
+  }
+
+  void drawAlone(GLint x, GLint y, const PixelCoverage& coverage) const {
+    if (coverage.fraction <= 0 || !passesStipple(x, y)) return;
+    const GlFragment fragment = shade(x, y, coverage);
+    clippingStore(gc_)(gc_->buffers.draw, &fragment);
   }
 
   bool passesStipple(GLint x, GLint y) const {
@@ -176,11 +208,23 @@ class SmoothTriangle {
   EdgeEquation edges_[3];
 };
 
+// The pixels that reach the span pipeline are those that the fill found fully covered. In index mode
+// their coverage must still replace the index's low bits, as it does at the fringes.
+bool __glFullCoverageIndexSpan(GlContext* gc) {
+  GlSpanState& span = gc->polygon.span;
+  for (GLint i = 0; i < span.length; ++i) span.colors[i].r = __glBuildAntiAliasIndex(span.colors[i].r, 1);
+  return false;
+}
+
 }  // namespace
+
+constinit const GlStage kFullCoverageIndexStage = {__glFullCoverageIndexSpan, __glFullCoverageIndexSpan};
 
 void __glFillAntiAliasedTriangle(GlContext* gc, GlVertex* a, GlVertex* b, GlVertex* c) {
   SortedTriangle exact;
   if (!prepareTriangle(gc, *a, *b, *c, &exact)) return;
+  for (RasterVertex* vertex : {&exact.top, &exact.middle, &exact.bottom})
+    vertex->y = measuredY(gc, vertex->y);
   SortedTriangle snapped = snapToSubpixels(exact);
   if (snapped.area() == 0) return;
 
@@ -196,4 +240,11 @@ void __glFillAntiAliasedTriangle(GlContext* gc, GlVertex* a, GlVertex* b, GlVert
         static_cast<const SmoothTriangle*>(data)->fillScanline(y);
       },
       &triangle);
+
+  // The walk took the rows from the top vertex's first scanline to the bottom vertex's.
+  const GLint walkedFirst = GLint(exact.top.y), walkedEnd = GLint(exact.bottom.y);
+  const GlRect& box = gc->transform.clipBox;
+  for (GLint y = std::max(triangle.firstRow(), box.y0); y < std::min(triangle.endRow(), box.y1); ++y) {
+    if (y < walkedFirst || y >= walkedEnd) triangle.fillFringeRow(y);
+  }
 }

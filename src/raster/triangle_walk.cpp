@@ -156,7 +156,7 @@ void FillSubTriangle(GlContext* gc, GLint first, GLint end, ScanlineProc drawSca
 bool missesBox(const SortedTriangle& t, const GlRect& box) {
   const auto allLeftOf = [&](GLdouble x) { return t.top.x < x && t.middle.x < x && t.bottom.x < x; };
   const auto allRightOf = [&](GLdouble x) { return t.top.x > x && t.middle.x > x && t.bottom.x > x; };
-  return firstScanline(t.bottom) <= box.y0 || firstScanline(t.top) >= box.y1 || allLeftOf(box.x0 - 1) ||
+  return firstScanline(t.bottom) < box.y0 || firstScanline(t.top) > box.y1 || allLeftOf(box.x0 - 1) ||
          allRightOf(box.x1 + 1);
 }
 

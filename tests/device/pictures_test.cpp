@@ -211,6 +211,32 @@ TEST_F(PicturesTest, SmoothLinesAddTheirCoverage) {
   EXPECT_NEAR(green, 13, 0.5);
 }
 
+// Along the axes both measure the area of the line's rectangle in each pixel, so they agree to rounding.
+// Slanted, they weigh the fringe differently, but by far less than a line half a pixel off would show.
+TEST_F(PicturesTest, SmoothLinesLieOnTheRowsThatSoftwareGivesThem) {
+  const auto lines = [](std::vector<TestVertex> vertices) {
+    return [=] {
+      glEnable(GL_LINE_SMOOTH);
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+      drawArray(GL_LINES, vertices);
+    };
+  };
+  expectSameOnChipAndInSoftware({},
+                                lines({{2.5f, 4.5f},
+                                       {20.5f, 4.5f},
+                                       {28, 9.25f},
+                                       {3, 9.25f},
+                                       {6.75f, 12.5f},
+                                       {6.75f, 30.5f},
+                                       {20, 14},
+                                       {20, 29}}),
+                                2);
+
+  const auto slanted = lines({{9.5f, 20.5f}, {18.5f, 29.5f}, {3.5f, 2.5f}, {25.5f, 12.5f}});
+  EXPECT_IMAGE(render({}, true, slanted), render({}, false, slanted), 64);
+}
+
 TEST_F(PicturesTest, FlatLinesTakeTheColorOfTheirEnds) {
   open(kChipFormat);
   glEnable(GL_LINE_SMOOTH);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,20 @@ struct Point {
 
 using Rows = std::vector<std::string>;
 
+// A window's rows run downwards, and a bottom-up bitmap's upwards. Both must show the same picture.
+struct Surface {
+  bool window;
+  int bits;       // Of the screen, or of the bitmap.
+  int tolerance;  // A step of the narrowest channel.
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Surface& surface) {
+  return out << (surface.window ? "window on a screen of " : "bitmap of ") << surface.bits << " bits";
+}
+
+inline constexpr Surface kRgbSurfaces[] = {{true, 32, 1}, {true, 16, 9}, {false, 32, 1}, {false, 16, 9}};
+inline constexpr Surface kIndexSurfaces[] = {{true, 8, 0}, {false, 8, 0}};
+
 class RasterTest : public GlTest {
  protected:
   explicit RasterTest(int screenDepth = 32) { useScreen(screenDepth); }
@@ -23,7 +38,30 @@ class RasterTest : public GlTest {
   void useScreen(int depth, int width = 256) {
     boot({.screenDepth = depth, .screenWidth = width, .environment = {{"__GL_DISABLE_FASTPATH", "1"}}});
   }
+
+  // Current and in pixel coordinates; readPixels and readIndices read it back. Index mode needs 8 bits.
+  void openSurface(const Surface& surface, Format format, int width, int height) {
+    format.colorIndex = surface.bits == 8;
+    useScreen(surface.window ? surface.bits : 32);
+    if (surface.window) {
+      open(format, width, height);
+    } else {
+      addBitmap(format, width, height, surface.bits);
+    }
+  }
 };
+
+// Each index in all three channels, so that images compare them.
+inline Image readIndices(int width, int height) {
+  std::vector<GLubyte> indices(width * height);
+  glReadPixels(0, 0, width, height, GL_COLOR_INDEX, GL_UNSIGNED_BYTE, indices.data());
+  Image image(width, height);
+  for (int i = 0; i < width * height; ++i)
+    image.at(i % width, i / width) = {indices[i], indices[i], indices[i]};
+  return image;
+}
+
+inline Color indexColor(int index) { return {index, index, index}; }
 
 inline void draw(GLenum mode, std::initializer_list<Point> points) {
   glBegin(mode);

@@ -1,4 +1,5 @@
 // Which pixels a triangle covers, what is interpolated across it, and what its facing decides.
+#include <algorithm>
 #include <limits>
 #include <random>
 
@@ -148,11 +149,11 @@ TEST_F(Triangles, StippleIsAnchoredToTheWindowAndCombinesWithTheScissor) {
   }
 }
 
-// Of the 4x4 or 8x8 samples around the pixel's lower left corner.
+// Of the 4x4 or 8x8 samples that fill the pixel's square.
 double sampledCoverage(const Point& a, const Point& b, const Point& c, int x, int y, int n) {
   int count = 0;
   for (int i = 0; i < n * n; ++i) {
-    count += liesInside(a, b, c, {x - 0.5 + (i % n + 0.5) / n + 1e-9, y - 0.5 + (i / n + 0.5) / n + 1e-12});
+    count += liesInside(a, b, c, {x + (i % n + 0.5) / n + 1e-9, y + (i / n + 0.5) / n + 1e-12});
   }
   return double(count) / (n * n);
 }
@@ -163,11 +164,12 @@ TEST_F(Triangles, SmoothOnesDrawEachPixelOnceWithItsSampledCoverage) {
   blend(GL_SRC_ALPHA, GL_ONE);
   glColor3d(0.5, 0.5, 0.5);
   const Point triangles[][3] = {
-      {{3, 1}, {20, 4}, {9, 11}},      // Plain.
-      {{62, 1}, {1, 3}, {40, 11}},     // With an edge that crosses many pixels within a scanline...
-      {{1, 1}, {62, 3}, {20, 11}},     // ...on either side.
-      {{2, 1}, {60, 10}, {58, 11}},    // A sliver.
-      {{5, 1}, {7.25, 1}, {5.5, 11}},  // About one pixel wide.
+      {{3, 1}, {20, 4}, {9, 11}},             // Plain.
+      {{62, 1}, {1, 3}, {40, 11}},            // With an edge that crosses many pixels within a scanline...
+      {{1, 1}, {62, 3}, {20, 11}},            // ...on either side.
+      {{2, 1}, {60, 10}, {58, 11}},           // A sliver.
+      {{5, 1}, {7.25, 1}, {5.5, 11}},         // About one pixel wide.
+      {{30, 1.75}, {52, 6.25}, {36, 10.25}},  // With rows that the samples reach but no pixel centre.
   };
   for (const int n : {4, 8}) {
     glHint(GL_POLYGON_SMOOTH_HINT, n == 8 ? GL_NICEST : GL_FASTEST);
@@ -176,15 +178,94 @@ TEST_F(Triangles, SmoothOnesDrawEachPixelOnceWithItsSampledCoverage) {
       clearTo(kBlack);
       scissor(4, 0, 55, 12);
       draw(GL_TRIANGLES, {t[0], t[1], t[2]});
-      // Only the scanlines of the aliased fill are visited.
       EXPECT_IMAGE(bitmap.image(),
                    imageOf(64, 12,
                            [&](int x, int y) {
-                             const bool visited = x >= 4 && x < 59 && y < 11;
-                             return gray(visited ? sampledCoverage(t[0], t[1], t[2], x, y, n) / 2 : 0);
+                             const bool visible = x >= 4 && x < 59;
+                             return gray(visible ? sampledCoverage(t[0], t[1], t[2], x, y, n) / 2 : 0);
                            }),
                    1);
     }
+  }
+}
+
+// The part of the pixel's square inside the rectangle.
+double overlap(double left, double bottom, double right, double top, int x, int y) {
+  const auto along = [](double low, double high, int pixel) {
+    return std::max(0.0, std::min(high, pixel + 1.0) - std::max(low, double(pixel)));
+  };
+  return along(left, right, x) * along(bottom, top, y);
+}
+
+// On quarter pixels the samples measure a rectangle's coverage exactly. Its two triangles share a
+// diagonal, along which their coverage adds up.
+TEST_F(Triangles, SmoothOnesCoverTheAreaOfEachPixelWhicheverWayRowsRun) {
+  const struct {
+    double left, bottom, right, top;
+  } rectangles[] = {
+      {1, 1, 11, 11}, {13.5, 1.5, 22.5, 9.5}, {2.25, 13.75, 9.75, 22.25}, {12.5, 12.75, 13.5, 23}};
+  for (const Surface& surface : kRgbSurfaces) {
+    SCOPED_TRACE(surface);
+    openSurface(surface, {}, 24, 24);
+    glEnable(GL_POLYGON_SMOOTH);
+    blend(GL_SRC_ALPHA, GL_ONE);
+    for (const auto& r : rectangles) glRectd(r.left, r.bottom, r.right, r.top);
+    EXPECT_IMAGE(readPixels(0, 0, 24, 24),
+                 imageOf(24, 24,
+                         [&](int x, int y) {
+                           double sum = 0;
+                           for (const auto& r : rectangles)
+                             sum += overlap(r.left, r.bottom, r.right, r.top, x, y);
+                           return gray(sum);
+                         }),
+                 surface.tolerance + 1);
+  }
+}
+
+// Vertices between the sub-pixel steps snap to the nearest, which a window's rows do not turn around.
+TEST_F(Triangles, SmoothOnesLookTheSameInAWindowAndInABitmap) {
+  const auto scene = [] {
+    glEnable(GL_POLYGON_SMOOTH);
+    blend(GL_SRC_ALPHA, GL_ONE);
+    draw(GL_TRIANGLES, {{1.3, 3.3}, {29.6, 1.02}, {14.45, 13.7}, {3.1, 15.8}, {30.2, 14.4}, {20.01, 9.3}});
+    return readPixels(0, 0, 32, 16);
+  };
+  openSurface(kRgbSurfaces[0], {}, 32, 16);
+  const Image inWindow = scene();
+  openSurface(kRgbSurfaces[2], {}, 32, 16);
+  EXPECT_IMAGE(scene(), inWindow, 1);
+}
+
+// The interior, which the span pipeline draws, is fully covered: all four low bits are set.
+TEST_F(Triangles, SmoothOnesCarryTheirCoverageInTheIndexsLowBits) {
+  const Point a = {1, 1}, b = {30, 4}, c = {9, 14.5};
+  for (const Surface& surface : kIndexSurfaces) {
+    SCOPED_TRACE(surface);
+    openSurface(surface, {}, 32, 16);
+    glEnable(GL_POLYGON_SMOOTH);
+    glIndexi(0x50);
+    draw(GL_TRIANGLES, {a, b, c});
+    EXPECT_IMAGE(readIndices(32, 16), imageOf(32, 16, [&](int x, int y) {
+                   const double coverage = sampledCoverage(a, b, c, x, y, 4);
+                   return indexColor(coverage > 0 ? 0x50 | int(coverage * 15 + 0.5) : 0);
+                 }));
+    EXPECT_COLOR(readIndices(32, 16).at(8, 5), indexColor(0x5F));
+
+    // Each pixel of a smooth-shaded one keeps its own index above the coverage.
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBegin(GL_TRIANGLES);
+    for (const auto& [p, index] : {std::pair{a, 0x20}, {b, 0x60}, {c, 0xA0}}) {
+      glIndexi(index);
+      glVertex2d(p.x, p.y);
+    }
+    glEnd();
+    const Image shaded = readIndices(32, 16);
+    EXPECT_NE(shaded.at(4, 2).r & 0xF0, shaded.at(8, 10).r & 0xF0);
+    EXPECT_IMAGE(imageOf(32, 16, [&](int x, int y) { return indexColor(shaded.at(x, y).r & 0xF); }),
+                 imageOf(32, 16, [&](int x, int y) {
+                   const double coverage = sampledCoverage(a, b, c, x, y, 4);
+                   return indexColor(coverage > 0 ? int(coverage * 15 + 0.5) : 0);
+                 }));
   }
 }
 
