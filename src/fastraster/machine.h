@@ -35,7 +35,8 @@ struct GlFRSpanletSlots {
 struct GlFRCoordinateRange {
   uint32_t lowest, extent;
   // Where rows run downwards, GL's y = 0 lies one float step short of a whole pixel, and so does every vertex
-  // on a sixteenth. Snapping first adds this back, so that such a vertex stays where it is.
+  // on a sixteenth. Snapping adds this back first and takes it off after, so that such a vertex stays where
+  // the generic fill has it, short of the pixel centres that it may lie on.
   uint32_t shortfall;
 };
 
