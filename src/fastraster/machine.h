@@ -34,11 +34,18 @@ struct GlFRSpanletSlots {
 // fixed-point number, and these are such bits.
 struct GlFRCoordinateRange {
   uint32_t lowest, extent;
+  // Where rows run downwards, GL's y = 0 lies one float step short of a whole pixel, and so does every vertex
+  // on a sixteenth. Snapping adds this back first and takes it off after, so that such a vertex stays where
+  // the generic fill has it, short of the pixel centres that it may lie on.
+  uint32_t shortfall;
 };
 
 struct GlFastRasterMachine {
   GlFRCoordinateRange ranges[2];  // For x and y. A triangle that leaves them is not drawn.
-  GLubyte envColor[4];            // For GL_BLEND, from 0 to 255; reduced by the pick when dithering.
+  // The bits of the most negative slope dx/dy whose edges the generated set-up nudges to the right; see
+  // SetupGenerator::edge.
+  uint32_t lastNudgedSlope;
+  GLubyte envColor[4];  // For GL_BLEND, from 0 to 255; reduced by the pick when dithering.
 
   // How the generated span loop finds its way back out through the set-up.
   uint32_t setupStackSave;

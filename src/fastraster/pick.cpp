@@ -68,7 +68,9 @@ bool limitCoordinates(GlContext* gc) {
     GlFRCoordinateRange& range = gc->fastRaster.ranges[i];
     range.lowest = floatBits(unmasked ? centre - reach + kSixteenth : kLowest);
     range.extent = floatBits(unmasked ? centre + reach + 1 - kSixteenth : kHighest) - range.lowest;
+    range.shortfall = i == 1 && gc->window.yInverted ? kWindowEpsilonBits : 0;
   }
+  gc->fastRaster.lastNudgedSlope = gc->window.yInverted ? floatBits(kSteepestNudgedSlope) : UINT32_MAX;
   return true;
 }
 

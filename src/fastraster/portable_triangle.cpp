@@ -59,10 +59,11 @@ struct Edge {
   uint32_t fraction, fractionStep;
 };
 
-// Two triangles that share an edge must walk it alike, so there is one copy of this arithmetic.
+// Two triangles that share an edge must walk it alike, so there is one copy of this arithmetic. It is the
+// generic fill's, so that corners where that fill has them give the same pixels.
 [[gnu::noinline]] Edge edgeBetween(const Corner& from, const Corner& to) {
   const double slope = to.y == from.y ? 0 : double{to.x - from.x} / (to.y - from.y);
-  const double x = withoutExcessPrecision(from.x + (floorToInt(from.y) + 1.0 - from.y) * slope);
+  const double x = withoutExcessPrecision(from.x + (floorToInt(from.y) + 1.0 - from.y) * slope + kEdgeNudge);
   const int32_t whole = floorToInt(x), step = saturateToInt(slope);
   return {whole, step, slope < 0 ? step - 1 : step + 1, toFraction(x - whole) & kFractionMask,
           static_cast<uint32_t>(toFraction(slope - step))};
@@ -113,7 +114,8 @@ class PortableTriangle {
   bool snap(const GlVertex* vertex, Corner* corner) const {
     corner->vertex = vertex;
     const auto snapAxis = [](float coordinate, const GlFRCoordinateRange& range, float* snapped) {
-      const uint32_t bits = (floatBits(coordinate) + kHalfPixelBits) & ~kBelowSixteenth;
+      const uint32_t moved = floatBits(coordinate) + kHalfPixelBits + range.shortfall;
+      const uint32_t bits = (moved & ~kBelowSixteenth) - range.shortfall;
       *snapped = floatFromBits(bits) - kWindowBias;
       return bits - range.lowest < range.extent;
     };

@@ -10,6 +10,12 @@
 inline constexpr int kFractionBits = 31;
 inline constexpr GLuint kFractionMask = lowBitsMask(kFractionBits);
 
+// The walker's increment is truncated, so an edge that passes exactly through a pixel centre could land on
+// either side of it, and edges that meet there could disagree. Nudged right by this, which is more than
+// that error can grow to and less than a window coordinate can express, such an edge leaves the centre
+// outside when it is a left edge and inside when it is a right one.
+inline constexpr GLdouble kEdgeNudge = 0x1p-16;
+
 // For values from -1 to 1. Both ends wrap to the same increment, which carries at every step.
 constexpr GLint toFraction(double value) { return wrapToInt(value * (GLuint{1} << kFractionBits)); }
 

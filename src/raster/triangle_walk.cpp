@@ -38,11 +38,6 @@ GLint firstScanline(const RasterVertex& vertex) { return GLint(vertex.y); }
 // From a vertex to the centre of the first scanline below it.
 GLdouble scanlineOffset(const RasterVertex& vertex) { return firstScanline(vertex) + 1 - vertex.y; }
 
-// The walker's increment is truncated, so an edge that passes exactly through a pixel centre could land on
-// either side of it, and edges that meet there could disagree. This is more than that error can grow to,
-// and less than a window coordinate can express.
-constexpr GLdouble kEdgeNudge = 0x1p-16;
-
 // Two triangles must agree to the last bit about an edge that they share, whichever side of them it is on.
 // So there is only one copy of this arithmetic.
 [[gnu::noinline]] GlFillEdge snapEdge(const RasterVertex& from, const RasterVertex& to) {

@@ -74,11 +74,26 @@ struct Buffers {
   std::array<GLubyte, kWidth * kHeight> stencil;
 };
 
+// Where rows run downwards, GL's y = 0 lies a float step above a whole pixel; where they run upwards, on one.
+enum class Target { kWindow, kBitmap, kTopDownBitmap };
+constexpr Target kTargets[] = {Target::kWindow, Target::kBitmap, Target::kTopDownBitmap};
+constexpr const char* kTargetNames[] = {"a window", "a bitmap", "a top-down bitmap"};
+
 class FastTriangles : public GlTest {
  protected:
   void take(const char* road, const Format& format = {}, int screenDepth = 32) {
     boot({.screenDepth = screenDepth, .environment = {{road, "1"}}});
     open(format, kWidth, kHeight);
+  }
+
+  // A bitmap has the screen's depth.
+  void take(const char* road, Target target, const Format& format, int screenDepth, int width, int height) {
+    boot({.screenDepth = screenDepth, .environment = {{road, "1"}}});
+    if (target == Target::kWindow) {
+      open(format, width, height);
+    } else {
+      addBitmap(format, width, height, screenDepth, target == Target::kTopDownBitmap);
+    }
   }
 
   std::vector<Buffers> drawEveryState(const char* road, const Format& format, int screenDepth) {
@@ -150,6 +165,138 @@ TEST_F(FastTriangles, CoverSharedEdgesOnce) {
           hits.at(p % kWidth, p / kWidth).r += drawn.at(p % kWidth, p / kWidth) == kWhite;
       }
       EXPECT_EQ(hits.count({1, 0, 0}), kWidth * kHeight) << road << ", around x = " << hub.x;
+    }
+  }
+}
+
+// Each channel's level as GL reads it back, and the level that GL's formula gives at the pixel's centre.
+struct Levels {
+  std::vector<GLfloat> read;  // Red, green, blue, then depth, for each pixel.
+  std::array<double, 3> maxima;
+};
+
+Levels readLevels(int width, int height) {
+  Levels levels = {std::vector<GLfloat>(4 * width * height), {}};
+  std::vector<GLfloat> depths(width * height);
+  glReadPixels(0, 0, width, height, GL_RGB, GL_FLOAT, levels.read.data());
+  glReadPixels(0, 0, width, height, GL_DEPTH_COMPONENT, GL_FLOAT, depths.data());
+  for (int i = width * height; i-- > 0;) {
+    for (int c = 3; c-- > 0;) levels.read[4 * i + c] = levels.read[3 * i + c];
+    levels.read[4 * i + 3] = depths[i];
+  }
+  const GLenum bits[] = {GL_RED_BITS, GL_GREEN_BITS, GL_BLUE_BITS};
+  for (int c = 0; c < 3; ++c) levels.maxima[c] = (1 << integer(bits[c])) - 1;
+  return levels;
+}
+
+// Red and depth rise with y, green with x, across a quad over whole pixels whose two triangles run their
+// spans in opposite directions. A value taken a sixteenth of a pixel off is a quarter level off at 5 bits,
+// 4 levels at 8, and 1/64 in depth. Depths must be the generic fill's, so that GL_EQUAL finds the same
+// surface on either road.
+TEST_F(FastTriangles, TakeColoursAndDepthsAtPixelCentres) {
+  constexpr int kRampWidth = 8, kRampHeight = 4;
+  const struct { int screenDepth, depthBits; } screens[] = {{8, 16}, {15, 32}, {16, 16}, {24, 16}, {32, 32}};
+  const auto drawRamp = [&](const char* road, Target target, int screenDepth, int depthBits) {
+    take(road, target, {.depth = depthBits}, screenDepth, kRampWidth, kRampHeight);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glBegin(GL_QUADS);
+    for (const auto& [x, y] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}}) {
+      glColor3f(y, x, 0);
+      glVertex3f(x * kRampWidth, y * kRampHeight, y);
+    }
+    glEnd();
+    return readLevels(kRampWidth, kRampHeight);
+  };
+  for (const auto& [screenDepth, depthBits] : screens) {
+    for (Target target : kTargets) {
+      const Levels generic = drawRamp("__GL_DISABLE_FASTPATH", target, screenDepth, depthBits);
+      for (const char* road : kRoads) {
+        const Levels levels = drawRamp(road, target, screenDepth, depthBits);
+        for (int p = 0; p < kRampWidth * kRampHeight; ++p) {
+          const int x = p % kRampWidth, y = p / kRampWidth;
+          SCOPED_TRACE(testing::Message() << road << ", " << kTargetNames[int(target)] << ", " << screenDepth
+                                          << " bits, at " << x << ", " << y);
+          const double red = (y + 0.5) / kRampHeight, green = (x + 0.5) / kRampWidth;
+          // The level nearest to the value, give or take what 16.16 arithmetic loses.
+          EXPECT_NEAR(levels.read[4 * p] * levels.maxima[0], red * levels.maxima[0], 0.52);
+          EXPECT_NEAR(levels.read[4 * p + 1] * levels.maxima[1], green * levels.maxima[1], 0.52);
+          EXPECT_EQ(levels.read[4 * p + 3], generic.read[4 * p + 3]);
+          // Where rows run downwards, both take the centre a float step off: 1.2e-4 in depth here.
+          EXPECT_NEAR(levels.read[4 * p + 3], red, 2e-4);
+        }
+      }
+    }
+  }
+}
+
+// Drawn 1:1 with linear filtering, every pixel centre is a texel centre, so no pixel takes anything from
+// its neighbours: red stripes across and green stripes down read 0 or full.
+TEST_F(FastTriangles, TakeTexelCentresAtPixelCentres) {
+  constexpr int kSide = 8;
+  std::array<GLubyte, kSide * kSide * 3> texels;
+  for (int i = 0; i < kSide * kSide; ++i) {
+    texels[3 * i] = i / kSide % 2 * 255;
+    texels[3 * i + 1] = i % 2 * 255;
+    texels[3 * i + 2] = 0;
+  }
+  for (int screenDepth : {16, 32}) {
+    for (Target target : kTargets) {
+      for (const char* road : kRoads) {
+        take(road, target, {}, screenDepth, kSide, kSide);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, kSide, kSide, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+        glEnable(GL_TEXTURE_2D);
+        glBegin(GL_QUADS);
+        for (const auto& [s, t] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}}) {
+          glTexCoord2f(s, t);
+          glVertex2f(s * kSide, t * kSide);
+        }
+        glEnd();
+
+        Image expected(kSide, kSide);
+        for (int i = 0; i < kSide * kSide; ++i)
+          expected.at(i % kSide, i / kSide) = {texels[3 * i], texels[3 * i + 1], 0};
+        EXPECT_IMAGE(readPixels(0, 0, kSide, kSide), expected, 1)
+            << road << ", " << kTargetNames[int(target)] << ", " << screenDepth << " bits";
+      }
+    }
+  }
+}
+
+// Corners on whole pixels lie where the generic fill has them, so both fill the same pixels, centres on an
+// edge included.
+TEST_F(FastTriangles, FillWhatTheGenericFillFillsBetweenWholePixels) {
+  constexpr int kSide = 24, kTriangles = 300;
+  std::minstd_rand random(21);
+  std::vector<std::array<Point, 3>> triangles(kTriangles);
+  for (auto& corners : triangles) {
+    for (Point& corner : corners) corner = {double(random() % (kSide + 1)), double(random() % (kSide + 1))};
+  }
+  const auto drawEach = [&](const char* road, Target target, int screenDepth) {
+    take(road, target, {}, screenDepth, kSide, kSide);
+    std::vector<Image> images;
+    for (const auto& [a, b, c] : triangles) {
+      glClear(GL_COLOR_BUFFER_BIT);
+      draw(GL_TRIANGLES, {a, b, c});
+      images.push_back(readPixels(0, 0, kSide, kSide));
+    }
+    return images;
+  };
+  for (int screenDepth : {16, 32}) {
+    for (Target target : kTargets) {
+      const std::vector<Image> expected = drawEach("__GL_DISABLE_FASTPATH", target, screenDepth);
+      for (const char* road : kRoads) {
+        const std::vector<Image> actual = drawEach(road, target, screenDepth);
+        for (int i = 0; i < kTriangles; ++i) {
+          const testing::AssertionResult same = sameImage(actual[i], expected[i]);
+          EXPECT_TRUE(same) << road << ", " << kTargetNames[int(target)] << ", " << screenDepth
+                            << " bits, triangle " << i;
+          if (!same) break;
+        }
+      }
     }
   }
 }

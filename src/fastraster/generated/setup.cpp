@@ -10,6 +10,12 @@ namespace {
 
 constexpr float kOne = 1.0f, kThree = 3.0f;
 
+// An edge's x is computed to a float step (2^-11) and walked with 22-bit fractions, which lose less than
+// 2^-10 over any edge in range; this is more. A centre that lies exactly on an edge is then decided as the
+// generic fill decides it, and so is any other that lies farther from the edge than this: between corners on
+// whole pixels, every centre off an edge of fewer than 256 rows.
+constexpr float kCoarseEdgeNudge = 0x1p-9f;
+
 // Truncation keeps an edge from overshooting its ends. The planes' rounding biases need 53 bits, which the
 // application may have switched off.
 constexpr uint16_t kEdgeControl = kFpuExceptionsMasked | kFpuPrecision24 | kFpuRoundTowardZero;
@@ -105,12 +111,14 @@ void SetupGenerator::adjustTriangleVerts(Label& nothingToDraw) {
     mov(CORNER(kCorners[i], vertex), ecx);
     for (uint32_t axis : {0, 4}) {
       // Adding to the bits adds to the value, and NaN fails the range test like any other stray.
+      const GlFRCoordinateRange& range = gc->fastRaster.ranges[axis / sizeof(float)];
       mov(eax,
           mem(ecx, __glNSWhereIs(&gc->code.vertexShape, offsetof(GlVertex, window) + axis, sizeof(float))));
       add(eax, kHalfPixelBits);
+      add(eax, at(&range.shortfall));
       and_(eax, ~kBelowSixteenth);
+      sub(eax, at(&range.shortfall));
       mov(CORNER(kCorners[i], x) + axis, eax);
-      const GlFRCoordinateRange& range = gc->fastRaster.ranges[axis / sizeof(float)];
       sub(eax, at(&range.lowest));
       cmp(eax, at(&range.extent));
       jae(nothingToDraw);
@@ -194,10 +202,18 @@ void SetupGenerator::edge(const Edge& fields, Operand from, Operand to, uint32_t
   fdiv(st1);
   fstp(st1);
   bind(haveSlope);  // st0 slope
+  fst(cell_);
+  mov(edx, cell_);
 
+  // An edge is nudged right, unless the float step of rows that run downwards moves it left by more.
+  Label unnudged(Label::kNear);
   pushCentre(variable(firstScanline));
   fsub(CORNER(from, y));
   fmul(st1);
+  cmp(edx, at(&gc->fastRaster.lastNudgedSlope));
+  ja(unnudged);  // Unsigned: above a negative float's bits lie only those of steeper negative ones.
+  fadd(at(&kCoarseEdgeNudge));
+  bind(unnudged);
   fadd(CORNER(from, x));
   fstp(cell_);
   wholePart(variable(fields.x), cell_);
