@@ -65,8 +65,8 @@ TEST_P(ColorFormats, RoundAndMaskWhatIsDrawnOrCleared) {
 
 TEST_P(ColorFormats, DitherOnlyBelowThreeBytes) {
   constexpr int kMatrix[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-  addWindow(
-      {}, {.width = 9, .height = 8, .x = 64, .y = 20});  // The matrix hangs from the buffer, not the window.
+  // The matrix hangs from the window's top left corner, and the window from no aligned column of the screen.
+  addWindow({}, {.width = 9, .height = 8, .x = 66, .y = 21});
   glEnable(GL_DITHER);
   glColor4dv(kOchre.data());
   for (const GLenum mode : kEveryPipeline) {
