@@ -242,6 +242,41 @@ TEST_F(Colors, BlendWithEveryPairOfFactors) {
   }
 }
 
+// A format that offers alpha keeps it on every road, or GL_DST_ALPHA would blend with a 1 that nothing wrote.
+// Cleared to 0, alpha reads 0 and blends as 0.
+TEST_F(Colors, EveryFormatThatOffersAlphaKeepsIt) {
+  const auto expectAlphaKept = [](const TestTarget& target, const char* what, int depth) {
+    target.makeCurrent();
+    SCOPED_TRACE(testing::Message() << what << ", " << depth << " bits");
+    EXPECT_GT(integer(GL_ALPHA_BITS), 0);
+    glClearColor(1, 1, 1, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    blend(GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA);
+    drawRect(0, 0, 4, 2, kRed);
+    EXPECT_IMAGE(readPixels(0, 0, 4, 4), Image(4, 4, {255, 255, 255, 0}));
+  };
+  for (const int depth : {8, 15, 16, 24, 32}) {
+    boot({.screenDepth = depth});
+    int kept = 0;
+    // Software draws a single-buffered window, and the chip a double-buffered one.
+    for (const bool doubleBuffer : {false, true}) {
+      try {
+        expectAlphaKept(addWindow({.doubleBuffer = doubleBuffer, .alpha = true}, {.width = 4, .height = 4}),
+                        doubleBuffer ? "the chip" : "software", depth);
+        ++kept;
+      } catch (const std::runtime_error&) {
+      }
+    }
+    try {
+      expectAlphaKept(addBitmap({.alpha = true}, 4, 4, depth), "a bitmap", depth);
+      ++kept;
+    } catch (const std::runtime_error&) {
+    }
+    // Only 32-bit pixels have room for an alpha channel worth the name.
+    EXPECT_EQ(kept, depth == 32 ? 3 : 0) << depth << " bits";
+  }
+}
+
 TEST_F(Colors, IndicesGoThroughLogicOpAndWriteMask) {
   constexpr unsigned s = 0xCA, d = 0xA6, kMask = 0x7F;
   constexpr unsigned kResults[] = {0,        s & d,    s & ~d, s,      ~s & d, d,      s ^ d,    s | d,
