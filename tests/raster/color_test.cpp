@@ -69,17 +69,34 @@ TEST_P(ColorFormats, RoundAndMaskWhatIsDrawnOrCleared) {
 
 TEST_P(ColorFormats, DitherOnlyBelowThreeBytes) {
   constexpr int kMatrix[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-  // The matrix hangs from the window's top left corner, and the window from no aligned column of the screen.
-  addWindow({}, {.width = 9, .height = 8, .x = 66, .y = 21});
-  glEnable(GL_DITHER);
-  glColor4dv(kOchre.data());
-  for (const GLenum mode : kEveryPipeline) {
-    clearTo(kBlack);
-    for (int y = 0; y < 8; ++y) coverRow(mode, y, 8);
-    expectValues(9, 8, [&](int x, int y) {
-      const double bias = GetParam().depth < 24 ? (2 * kMatrix[(7 - y) % 4][x % 4] + 1) / 32.0 : 0.5;
-      return x < 8 ? GetParam().pack(kOchre, bias) : 0;
-    });
+  constexpr Rgba kByteOchre = {212 / 255.0, 115 / 255.0, 31 / 255.0, 1};  // The chip takes colours as bytes.
+  // The generic rasterizer's pipelines, then the fast rasterizer's roads and the chip, which take the quads.
+  const struct {
+    std::map<std::string, std::string> environment;
+    bool chip = false;
+  } kRoads[] = {{{{"__GL_DISABLE_FASTPATH", "1"}}},
+                {{}},
+                {{{"__GL_DISABLE_OG", "1"}}},
+                {{{"__GL_GENERIC_SETUP", "1"}}},
+                {{}, true}};
+  for (const auto& road : kRoads) {
+    boot({.screenDepth = GetParam().depth, .environment = road.environment});
+    // The matrix hangs from the window's top left corner, and the window from no aligned column of the
+    // screen.
+    addWindow({.doubleBuffer = road.chip}, {.width = 9, .height = 8, .x = 66, .y = 21});
+    glEnable(GL_DITHER);
+    glColor4dv(kByteOchre.data());
+    const bool generic = &road == &kRoads[0];
+    for (const GLenum mode : kEveryPipeline) {
+      if (!generic && mode != GL_QUADS) continue;
+      SCOPED_TRACE(testing::Message() << "road " << &road - kRoads << ", mode " << mode);
+      clearTo(kBlack);
+      for (int y = 0; y < 8; ++y) coverRow(mode, y, 8);
+      expectValues(9, 8, [&](int x, int y) {
+        const double bias = GetParam().depth < 24 ? (2 * kMatrix[(7 - y) % 4][x % 4] + 1) / 32.0 : 0.5;
+        return x < 8 ? GetParam().pack(kByteOchre, bias) : 0;
+      });
+    }
   }
 }
 
