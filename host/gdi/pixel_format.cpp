@@ -52,7 +52,8 @@ void addWithEveryPixelType(std::vector<Format>& formats, DWORD flags, int colorB
   Format format = plainFormat(flags, colorBits, layout);
   if (layout.bytes == 1 && (flags & PFD_DRAW_TO_WINDOW)) format.dwFlags |= PFD_NEED_PALETTE;
   addWithEveryBuffer(formats, format);
-  if (layout.spareMask()) {
+  // A spare byte is offered as alpha, but not the one spare bit of a 5-5-5 pixel, which drawing never keeps.
+  if (layout.bytes == 4 && layout.spareMask()) {
     describeChannel(layout.spareMask(), format.cAlphaBits, format.cAlphaShift);
     addWithEveryBuffer(formats, format);
   }

@@ -4,6 +4,7 @@
 
 #include "core/command.h"
 #include "core/locks.h"
+#include "fastraster/dither_tables.h"
 #include "geometry/viewport.h"
 
 namespace {
@@ -32,6 +33,8 @@ void followDrawable(GlContext* gc) {
   window.yInverted = drawable->topDown;
   window.yDirection = drawable->topDown ? -1 : 1;
   gc->buffers.chipFlags = drawable->changedBuffers;
+  // The fast rasterizer's dither tables hang from the window's corner.
+  __glFRTurnDitherTables(&gc->fastRaster, drawable->offsetX, drawable->offsetY);
 
   if (window.yInverted != before.yInverted) requestValidation(gc, kDirtyAll);
   __glRebaseRasterPos(gc, before);

@@ -89,7 +89,7 @@ struct GlZelContext {
   GlZelDmaBuffer dmaBuffer;
   bool stateDirty;         // the register image must be posted before the next primitive
   GlZelPostKind postKind;  // meaningful only while the state is not dirty
-  float xOffset, yOffset;  // take the window bias off a vertex
+  float xOffset, yOffset;  // from window coordinates to the surface's, which start at the window's corner
   float depthUnitScale;    // one unit of polygon offset, in window z
 
   // The render surface and its lock.

@@ -2,6 +2,8 @@
 
 #include "device/picks.h"
 
+#include <bit>
+
 #include "core/picks.h"
 #include "device/device_info.h"
 #include "device/register_image.h"
@@ -27,7 +29,7 @@ bool surfaceSuitsChip(const GlContext* gc) {
   const auto hasPitch = [pitch = GLint(gc->device.triState.raster.pitch)](const GlBufferHeader& buffer) {
     return buffer.drawableBuffer->pitch == pitch * buffer.drawableBuffer->elementSize;
   };
-  const GLint lastColumn = gc->drawable->offsetX + gc->window.width - 1;
+  const GLint lastColumn = gc->window.width - 1;
   return renderSurfaceIsSet(gc) && hasPitch(*gc->buffers.draw) &&
          (!gc->modes.haveDepth || hasPitch(gc->depthBuffer)) && lastColumn <= GLint{zel64::kClipColumnMask};
 }
@@ -49,15 +51,19 @@ bool __glZelPickHWLines(const GlContext* gc) {
          !gc->inMode(kModeTexture | kModeStencilTest | kModeSlowFog | kModeLineStipple | kModeDrawsFront);
 }
 
-// The chip's patterns are anchored at the surface's origin, so the match depends on the window's place and
-// size.
+// The chip's patterns are anchored at the surface's origin, which is the window's top left corner, and GL's
+// at its lower left, so the match depends on the window's height.
 bool pickStipple(GlContext* gc) {
   gc->device.stippleMode = zel64::kDrawSolid;
   if (!gc->inMode(kModePolygonStipple)) return true;
   if (gc->dirty.state & kDirtyPolygonStipple) gc->procs.convertPolygonStipple(gc);
 
+  // Bit 31 of each row becomes the window's column 0.
+  const GlWindow& window = gc->window;
   GLuint rows[kPolygonStippleSize];
-  for (GLint y = 0; y < kPolygonStippleSize; ++y) rows[y] = polygonStippleRow(gc, kWindowBias + y);
+  for (GLint y = 0; y < kPolygonStippleSize; ++y) {
+    rows[y] = std::rotl(polygonStippleRow(gc, window.biasedY + y), window.biasedX);
+  }
   return GetHwStipple(rows, &gc->device.stippleMode);
 }
 

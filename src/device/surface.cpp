@@ -23,6 +23,14 @@ void submitQuietly(GlContext* gc) {
   __glZelFlushDMA(gc);
 }
 
+// The chip hangs its dither matrix and stipple patterns from a surface's origin, and the dither must not
+// change as the window moves, so the surfaces start at the window's corner and not at the buffers' origin.
+uintptr_t windowCorner(const GlContext* gc, const GlDrawableBuffer& buffer) {
+  const GlWindow& window = gc->window;
+  const intptr_t x = window.biasedX - kWindowBias, y = window.biasedY - kWindowBias;
+  return buffer.base + uintptr_t(y * buffer.pitch + x * buffer.elementSize);
+}
+
 }  // namespace
 
 void __glZelUpdateSurfaceInfo(GlContext* gc) {
@@ -39,12 +47,14 @@ void __glZelUpdateSurfaceInfo(GlContext* gc) {
 
 bool __glZelSetRenderSurface(GlContext* gc) {
   const GlDrawableBuffer& color = *gc->buffers.draw->drawableBuffer;
-  const auto colorOrigin = chipOrigin(color.base);
-  const auto depthOrigin = gc->modes.haveDepth ? chipOrigin(gc->depthBuffer.drawableBuffer->base) : 0;
+  const auto colorOrigin = chipOrigin(windowCorner(gc, color));
+  const auto depthOrigin =
+      gc->modes.haveDepth ? chipOrigin(windowCorner(gc, *gc->depthBuffer.drawableBuffer)) : 0;
   if (!colorOrigin || !depthOrigin) return false;
 
   GlZelContext& device = gc->device;
-  device.xOffset = device.yOffset = -kWindowBias;
+  device.xOffset = -gc->window.biasedX;
+  device.yOffset = -gc->window.biasedY;
   device.triState.raster.colorOrigin = *colorOrigin;
   device.triState.raster.depthOrigin = *depthOrigin;
   device.triState.raster.pitch = color.outerWidth;
@@ -61,7 +71,7 @@ bool renderSurfaceIsSet(const GlContext* gc) {
 
 void __glZelSetHWClipping(GlContext* gc) {
   GlZelRasterState& raster = gc->device.triState.raster;
-  GlRect box = gc->transform.clipBox.movedBy(-kWindowBias, -kWindowBias);
+  GlRect box = gc->transform.clipBox.movedBy(-gc->window.biasedX, -gc->window.biasedY);
   // The last column and row are inclusive, so an empty box, such as that of a window without width, would
   // wrap its last column round to the chip's widest clip. One row and column past its end keep it empty.
   if (box.empty()) box = {1, 1, 1, 1};

@@ -3,13 +3,22 @@
 
 #include <GL/gl.h>
 
+#include <array>
 #include <cstdint>
 
 #include "base/abi.h"
+#include "raster/dither.h"
 
 struct GlFRSpan;
 struct GlTexel;
 struct GlTextureObject;
+
+inline constexpr int kChunkLength = 32;
+
+// Dither entries as 16-bit fractions, a row for each row of the matrix. A row is long enough for a whole
+// chunk from any of its first four entries.
+inline constexpr int kDitherRowLength = kChunkLength + kDitherSize - 1;
+using GlFRDitherTable = std::array<uint32_t, kDitherSize * kDitherRowLength>;
 
 // Bit 31 of the mask is the first pixel of a chunk.
 using GlSpanlet = void(ZEL_FASTCALL*)(uint32_t mask, GlFRSpan* span);
@@ -50,4 +59,8 @@ struct GlFastRasterMachine {
   // How the generated span loop finds its way back out through the set-up.
   uint32_t setupStackSave;
   uint32_t setupReturnAddress;
+
+  // For rightward spans, and for leftward ones, whose x are negated. Spans count from the buffers' origin,
+  // and the tables are turned so that entry (y & 3, x & 3) is the one of the window's own pixel.
+  GlFRDitherTable ditherTables[2];
 };

@@ -282,7 +282,7 @@ class PortableTriangle {
       block.dx32 = block.dx * kChunkLength;
     });
     floats_.forEach([](GlFRLodInterp& block) { block.dx16 = block.dx32 / 2; });
-    span.ditherTable = __glFRDitherTables[span.step < 0];
+    span.ditherTable = gc_->fastRaster.ditherTables[span.step < 0].data();
   }
 
   void forEachBlock(const auto& each) {

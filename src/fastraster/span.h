@@ -9,11 +9,8 @@
 #include <cstdint>
 
 #include "fastraster/machine.h"
-#include "raster/dither.h"
 
 struct GlContext;
-
-inline constexpr int kChunkLength = 32;
 
 // One interpolated quantity: an address, a depth or a 16.16 value. Unsigned, since these run out of range
 // and wrap for pixels that a mask then removes.
@@ -90,23 +87,3 @@ inline constexpr std::array<uint32_t, kChunkLength + 1> __glFRMaskTable = [] {
   for (int n = 1; n <= kChunkLength; ++n) table[n] = UINT32_MAX << (kChunkLength - n);
   return table;
 }();
-
-// Thresholds as 16-bit fractions. A row is long enough for a whole chunk from any of its first four entries.
-inline constexpr int kDitherRowLength = kChunkLength + kDitherSize - 1;
-using GlFRDitherTable = std::array<uint32_t, kDitherSize * kDitherRowLength>;
-
-constexpr GlFRDitherTable makeDitherTable(int direction) {
-  GlFRDitherTable table{};
-  for (int y = 0; y < kDitherSize; ++y) {
-    for (int i = 0; i < kDitherRowLength; ++i) {
-      table[y * kDitherRowLength + i] =
-          __glDitherTable[ditherIndex(direction * i, y)] * (0x10000 / kDitherLevels);
-    }
-  }
-  return table;
-}
-
-inline constexpr GlFRDitherTable __glFRDitherTable = makeDitherTable(1);
-inline constexpr GlFRDitherTable __glFRDitherTableRtoL = makeDitherTable(-1);
-inline constexpr const uint32_t* __glFRDitherTables[] = {__glFRDitherTable.data(),
-                                                         __glFRDitherTableRtoL.data()};

@@ -8,7 +8,7 @@
 #include "core/locks.h"
 #include "pixel/draw_pixels.h"
 #include "pixel/span_layout.h"
-#include "raster/dither.h"
+#include "raster/color_pixel.h"
 
 namespace {
 
@@ -74,14 +74,15 @@ void writeRect16(const GlContext* gc, const GlPixelSpanInfo& info, const GlRect&
       source += sourceStep;
     };
 
-    // The middle of the row goes a dither row at a time.
-    const GLint firstCell = ditherIndex(0, y);
+    // The middle of the row goes a dither row at a time, in the window's columns.
+    const GLint firstCell = windowDitherIndex(gc, gc->window.biasedX, y);
     GLint x = rect.x0;
-    for (; x < rect.x1 && x % kDitherSize != 0; ++x, ++pixel) write(0, ditherIndex(x, y));
+    for (; x < rect.x1 && (x - gc->window.biasedX) % kDitherSize != 0; ++x, ++pixel)
+      write(0, windowDitherIndex(gc, x, y));
     for (; x + kDitherSize <= rect.x1; x += kDitherSize, pixel += kDitherSize) {
       unrolled<kDitherSize>([&]<GLint kColumn> { write(kColumn, firstCell + kColumn); });
     }
-    for (; x < rect.x1; ++x, ++pixel) write(0, ditherIndex(x, y));
+    for (; x < rect.x1; ++x, ++pixel) write(0, windowDitherIndex(gc, x, y));
   }
 }
 

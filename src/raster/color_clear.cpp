@@ -4,7 +4,6 @@
 #include "core/locks.h"
 #include "raster/color_buffer.h"
 #include "raster/color_pixel.h"
-#include "raster/dither.h"
 #include "raster/fragment.h"
 #include "raster/memory_fill.h"
 
@@ -46,7 +45,8 @@ void __glI386ClearRectRGB_Dither(GlColorBuffer* buffer, GLint x0, GLint y0, GLin
   for (GLint y = y0; y < y1 && y < y0 + kDitherSize; ++y) {
     Pixel pattern[kDitherSize];
     for (GLint i = 0; i < kDitherSize; ++i) {
-      pattern[i] = Pixel(ditheredPixel(*buffer, color, __glFloatDitherTable[ditherIndex(x0 + i, y)]));
+      pattern[i] = Pixel(
+          ditheredPixel(*buffer, color, __glFloatDitherTable[windowDitherIndex(buffer->gc, x0 + i, y)]));
     }
     fillRows(buffer->element(x0, y), (x1 - x0) * sizeof(Pixel), (y1 - y + kDitherSize - 1) / kDitherSize,
              kDitherSize * buffer->drawableBuffer->pitch, pattern, sizeof pattern);

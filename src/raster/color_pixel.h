@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/context.h"
+#include "raster/dither.h"
 
 enum class Channels { kIndex, kRgb, kRgba };
 
@@ -41,6 +42,12 @@ inline GLuint roundedPixel(const GlColorBuffer& buffer, const GlColor& color) {
   return channel(color.r, buffer.scale.r, buffer.redShift) |
          channel(color.g, buffer.scale.g, buffer.greenShift) |
          channel(color.b, buffer.scale.b, buffer.blueShift);
+}
+
+// The matrix hangs from the window's corner. Biased coordinates count from the buffers' origin, which lies at
+// an aligned screen x left of the window, and a dither taken from them would change as the window moves.
+inline GLint windowDitherIndex(const GlContext* gc, GLint x, GLint y) {
+  return ditherIndex(x - gc->window.biasedX, y - gc->window.biasedY);
 }
 
 // `dither` comes from __glFloatDitherTable.

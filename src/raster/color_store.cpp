@@ -4,7 +4,6 @@
 #include "core/framebuffer.h"
 #include "raster/color_buffer.h"
 #include "raster/color_pixel.h"
-#include "raster/dither.h"
 #include "raster/fragment.h"
 #include "raster/fragment_store.h"
 #include "raster/logic_op.h"
@@ -13,7 +12,9 @@
 namespace {
 
 // Puts the threshold in the middle of its level.
-constexpr GLfloat ditherBias(GLint x, GLint y) { return __glFloatDitherTable[ditherIndex(x, y)] + 0.5f; }
+GLfloat ditherBias(const GlContext* gc, GLint x, GLint y) {
+  return __glFloatDitherTable[windowDitherIndex(gc, x, y)] + 0.5f;
+}
 
 // A change of display mode inside a primitive gives the front buffer elements of another size, and the
 // stores are picked again only after the primitive. Until then a store made for the old size would step
@@ -32,7 +33,7 @@ template <int kBytes, Channels kChannels>
 
   GlColor color = fragment.color;
   if (modes & kModeBlend) gc->procs.blendFetch(gc, buffer, &fragment, &color);
-  const GLfloat bias = modes & kModeDither ? ditherBias(fragment.x, fragment.y) : 0.5f;
+  const GLfloat bias = modes & kModeDither ? ditherBias(gc, fragment.x, fragment.y) : 0.5f;
   GLuint pixel = truncatedPixel<kChannels>(*buffer, color, bias);
 
   GLubyte* address = buffer->element(fragment.x, fragment.y);
@@ -84,9 +85,9 @@ bool StoreSpanDirect(GlContext* gc) {
   for (GLint i = 0; i < span.length; ++i, address += kBytes) {
     const GLint x = span.x + i;
     if (kTestOwnership && !__glTestOwnership(gc, x, span.y)) continue;
-    const GLuint pixel =
-        kDither ? ditheredPixel(buffer, span.colors[i], __glFloatDitherTable[ditherIndex(x, span.y)])
-                : roundedPixel(buffer, span.colors[i]);
+    const GLuint pixel = kDither ? ditheredPixel(buffer, span.colors[i],
+                                                 __glFloatDitherTable[windowDitherIndex(gc, x, span.y)])
+                                 : roundedPixel(buffer, span.colors[i]);
     storePixel<kBytes>(reinterpret_cast<GLubyte*>(address), pixel);
   }
   return false;

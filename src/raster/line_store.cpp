@@ -2,7 +2,6 @@
 // the old ones they are written directly; all others go through the buffer's fragment store.
 
 #include "raster/color_pixel.h"
-#include "raster/dither.h"
 #include "raster/fraction.h"
 #include "raster/fragment.h"
 #include "raster/pipeline.h"
@@ -52,7 +51,8 @@ bool __glStoreLineDirect(GlContext* gc) {
       span,
       [&](GLint i) {
         if constexpr (kSmooth || kDither) {
-          const GLfloat dither = kDither ? __glFloatDitherTable[ditherIndex(walker.x, walker.y)] : 0;
+          const GLfloat dither =
+              kDither ? __glFloatDitherTable[windowDitherIndex(gc, walker.x, walker.y)] : 0;
           pixel = Format::pack(buffer, span.colors[kSmooth ? i : 0], dither);
         }
         storePixel<Format::kBytes>(reinterpret_cast<GLubyte*>(address), pixel);

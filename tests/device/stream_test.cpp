@@ -19,8 +19,10 @@ Words slice(const Words& words, size_t first, size_t count) {
 
 void drawTriangle() { drawVertices(GL_TRIANGLES, {{2, 2}, {20, 2}, {2, 20}}); }
 
-// The fixture's window starts five pixels into an aligned row of its 32-bit buffers.
+// The fixture's window starts five pixels into an aligned row of its buffers, and the chip's surfaces start
+// at the window's corner, so that the chip's dither hangs from the window.
 constexpr int kOffsetX = 5;
+constexpr uint32_t kColorRowAlignment = 32, kDepthRowAlignment = 16;
 
 TEST_F(StreamTest, ATriangleIsARegisterPostAndThreeVertices) {
   open(kChipFormat);
@@ -37,19 +39,21 @@ TEST_F(StreamTest, ATriangleIsARegisterPostAndThreeVertices) {
   const uint32_t pitch = r[3];
   // clang-format off
   EXPECT_EQ(r, (Words{0x25237271, 0, 0x1606, pitch, 0,
-                      0x262003AE, r[6], r[7], (kOffsetX + 31) << 16 | kOffsetX, 0,
+                      0x262003AE, r[6], r[7], 31 << 16, 0,
                       0xFCEAD927, 31 * pitch, 0x100, 0xFFFF, 0x7FFF,
                       0x8F9F0107, 0x00FFFFFF, 0x40000002, 0x01000101, 0x34,
                       0x1515933D, 0, 0, 0, 0,
                       0x70730070, 0, 0xC4C34, 7, 0x0F020003}));
   // clang-format on
+  EXPECT_EQ(r[6] % kColorRowAlignment, kOffsetX * 4u);
+  EXPECT_EQ(r[7] % kDepthRowAlignment, kOffsetX * 2u);
 
   EXPECT_EQ(posts[1].flags, 0x04000000u);
   const Words& v = posts[1].words;
   ASSERT_EQ(v.size(), 24u);
-  EXPECT_EQ((Words{v[0], v[2], v[4]}), (Words{bits(kOffsetX + 2), bits(0.25f), 0xFFFF0000}));
-  EXPECT_EQ((Words{v[8], v[10], v[12]}), (Words{bits(kOffsetX + 18), bits(0.5f), 0xFF008000}));
-  EXPECT_EQ((Words{v[16], v[18], v[20]}), (Words{bits(kOffsetX + 2), bits(0.75f), 0x000000FF}));
+  EXPECT_EQ((Words{v[0], v[2], v[4]}), (Words{bits(2), bits(0.25f), 0xFFFF0000}));
+  EXPECT_EQ((Words{v[8], v[10], v[12]}), (Words{bits(18), bits(0.5f), 0xFF008000}));
+  EXPECT_EQ((Words{v[16], v[18], v[20]}), (Words{bits(2), bits(0.75f), 0x000000FF}));
   EXPECT_NEAR(real(v[1]), 28, 0.001);
   EXPECT_NEAR(real(v[17]), 12, 0.001);
 }
@@ -74,8 +78,7 @@ TEST_F(StreamTest, StateBecomesRegisterWords) {
        18, 0x01000110},
       {"cull back", [] { glEnable(GL_CULL_FACE); }, 1, 0x10820},
       {"cull clockwise front", [] { glEnable(GL_CULL_FACE), glFrontFace(GL_CW); }, 1, 0x800},
-      {"scissor", [] { glEnable(GL_SCISSOR_TEST), glScissor(3, 0, 7, 9); }, 8,
-       (kOffsetX + 9) << 16 | (kOffsetX + 3)},
+      {"scissor", [] { glEnable(GL_SCISSOR_TEST), glScissor(3, 0, 7, 9); }, 8, 9 << 16 | 3},
   };
   for (const auto& [name, set, word, value] : kCases) {
     open(kChipFormat);
@@ -116,7 +119,7 @@ TEST_F(StreamTest, LinesHaveTheirOwnImageAndComeInCountedGroups) {
 
   const Words& data = posts[1].words;
   ASSERT_EQ(data.size(), 13u + 9u);
-  EXPECT_EQ((Words{data[0], data[9], data[12], data[13]}), (Words{3, bits(kOffsetX + 9), 0xFF00FF00, 2}));
+  EXPECT_EQ((Words{data[0], data[9], data[12], data[13]}), (Words{3, bits(9), 0xFF00FF00, 2}));
 }
 
 TEST_F(StreamTest, AStripNamesEachSharedVertexByItsAddress) {

@@ -316,6 +316,26 @@ TEST_F(FastTriangles, BlendWithEachOfBothBuffers) {
   EXPECT_EQ(image().count(kMagenta, 1), kWidth * kHeight);
 }
 
+// A bitmap's rows may start anywhere in a group of four pixels, and a flat fill, which stores whole groups,
+// must still give each pixel the dither of its own column.
+TEST_F(FastTriangles, DitherEveryRowOfABitmapByItsColumns) {
+  constexpr int kRowPixels = 30;  // 60 bytes, so every other row starts in the middle of a group.
+  for (const int bits : {15, 16}) {
+    std::vector<Image> pictures;
+    for (const char* road : {"__GL_DISABLE_FASTPATH", kRoads[0]}) {
+      boot({.screenDepth = bits, .environment = {{road, "1"}}});
+      TestBitmap& bitmap = addBitmap({}, kRowPixels, kHeight, bits);
+      glEnable(GL_DITHER);
+      glShadeModel(GL_FLAT);
+      glColor3f(0.53f, 0.47f, 0.41f);
+      glRecti(0, 0, kRowPixels, kHeight);
+      glFinish();
+      pictures.push_back(bitmap.image());
+    }
+    EXPECT_IMAGE(pictures[1], pictures[0]) << bits << " bits";
+  }
+}
+
 // Rounding must not carry a depth past either end of the range, where it would wrap to the other.
 TEST_F(FastTriangles, KeepDepthsInRangeAlongTheNearAndFarPlanes) {
   for (const char* road : kRoads) {

@@ -155,7 +155,7 @@ TEST_F(WindowTest, ABitmapKeepsItsRowOrderAndCannotBeDeletedWhileSelected) {
 }
 
 TEST_F(WindowTest, EveryWindowFormatIsTheChoiceForItsOwnDescription) {
-  for (const auto& [depth, windowFormats] : {std::pair(8, 48), {15, 64}, {16, 32}, {24, 32}, {32, 64}}) {
+  for (const auto& [depth, windowFormats] : {std::pair(8, 48), {15, 32}, {16, 32}, {24, 32}, {32, 64}}) {
     restart({.screenDepth = depth});
     HDC dc = GetDC(nullptr);
     int found = 0;

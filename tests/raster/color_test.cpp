@@ -1,6 +1,10 @@
 // The colour buffers: every pixel size, blending, logic ops, masks, dithering, clears, the choice of
 // buffers, pixel ownership and accumulation.
+#include <algorithm>
 #include <array>
+#include <stdexcept>
+
+#include <zelhost_chip.h>
 
 #include "raster/raster_test.h"
 
@@ -65,17 +69,139 @@ TEST_P(ColorFormats, RoundAndMaskWhatIsDrawnOrCleared) {
 
 TEST_P(ColorFormats, DitherOnlyBelowThreeBytes) {
   constexpr int kMatrix[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-  addWindow(
-      {}, {.width = 9, .height = 8, .x = 64, .y = 20});  // The matrix hangs from the buffer, not the window.
-  glEnable(GL_DITHER);
-  glColor4dv(kOchre.data());
-  for (const GLenum mode : kEveryPipeline) {
-    clearTo(kBlack);
-    for (int y = 0; y < 8; ++y) coverRow(mode, y, 8);
-    expectValues(9, 8, [&](int x, int y) {
-      const double bias = GetParam().depth < 24 ? (2 * kMatrix[(7 - y) % 4][x % 4] + 1) / 32.0 : 0.5;
-      return x < 8 ? GetParam().pack(kOchre, bias) : 0;
-    });
+  constexpr Rgba kByteOchre = {212 / 255.0, 115 / 255.0, 31 / 255.0, 1};  // The chip takes colours as bytes.
+  // The generic rasterizer's pipelines, then the fast rasterizer's roads and the chip, which take the quads.
+  const struct {
+    std::map<std::string, std::string> environment;
+    bool chip = false;
+  } kRoads[] = {{{{"__GL_DISABLE_FASTPATH", "1"}}},
+                {{}},
+                {{{"__GL_DISABLE_OG", "1"}}},
+                {{{"__GL_GENERIC_SETUP", "1"}}},
+                {{}, true}};
+  for (const auto& road : kRoads) {
+    boot({.screenDepth = GetParam().depth, .environment = road.environment});
+    // The matrix hangs from the window's top left corner, and the window from no aligned column of the
+    // screen.
+    addWindow({.doubleBuffer = road.chip}, {.width = 9, .height = 8, .x = 66, .y = 21});
+    glEnable(GL_DITHER);
+    glColor4dv(kByteOchre.data());
+    const bool generic = &road == &kRoads[0];
+    for (const GLenum mode : kEveryPipeline) {
+      if (!generic && mode != GL_QUADS) continue;
+      SCOPED_TRACE(testing::Message() << "road " << &road - kRoads << ", mode " << mode);
+      clearTo(kBlack);
+      for (int y = 0; y < 8; ++y) coverRow(mode, y, 8);
+      expectValues(9, 8, [&](int x, int y) {
+        const double bias = GetParam().depth < 24 ? (2 * kMatrix[(7 - y) % 4][x % 4] + 1) / 32.0 : 0.5;
+        return x < 8 ? GetParam().pack(kByteOchre, bias) : 0;
+      });
+    }
+  }
+}
+
+// GL lets the dither depend on a fragment's window coordinates and nothing else, so a window that moves
+// shows the same picture. Buffers start at an aligned screen x, and every road must count from the window.
+TEST_F(Colors, DitherTheSameWhereverTheWindowLies) {
+  constexpr int kWidth = 37, kHeight = 9;
+  const struct {
+    const char* name;
+    std::map<std::string, std::string> environment;
+    bool chip = false;
+  } kRoads[] = {
+      {"generic", {{"__GL_DISABLE_FASTPATH", "1"}}},
+      {"generated spans", {}},
+      {"spanlets", {{"__GL_DISABLE_OG", "1"}}},
+      {"portable set-up", {{"__GL_GENERIC_SETUP", "1"}}},
+      {"the chip", {}, true},
+  };
+  // Both triangles of a sheet cover the window, and their spans run in opposite directions.
+  static const auto sheet = [] {
+    glBegin(GL_TRIANGLE_STRIP);
+    for (int i = 0; i < 4; ++i) {
+      const int right = i % 2, top = i / 2;
+      glColor3f(0.2f + 0.6f * right, 0.7f - 0.5f * top, 0.45f);
+      glIndexf(40.3f + 50 * right + 30 * top);
+      glVertex3f(right * kWidth, top * kHeight, 0.5f);
+    }
+    glEnd();
+  };
+  const struct {
+    const char* name;
+    void (*draw)();
+    bool chipDraws = false;
+  } kScenes[] = {
+      {"smooth triangles", [] { sheet(); }, true},
+      {"depth-tested triangles", [] { glEnable(GL_DEPTH_TEST), sheet(); }, true},
+      {"flat triangles", [] { glShadeModel(GL_FLAT), sheet(); }, true},
+      {"lines",
+       [] {
+         glBegin(GL_LINES);
+         for (int y = 0; y < kHeight; ++y) {
+           glColor3f(0.1f, 0.3f, 0.6f), glIndexf(70.4f), glVertex2f(0, y + 0.5f);
+           glColor3f(0.9f, 0.6f, 0.2f), glIndexf(99.6f), glVertex2f(kWidth, y + 0.5f);
+         }
+         glEnd();
+       }},
+      {"points",
+       [] {
+         glBegin(GL_POINTS);
+         for (int i = 0; i < kWidth * kHeight; ++i) {
+           glColor3f(0.53f, 0.47f, 0.41f), glIndexf(60.5f), glVertex2f(i % kWidth + 0.5f, i / kWidth + 0.5f);
+         }
+         glEnd();
+       }},
+      {"a clear",
+       [] {
+         glClearColor(0.53f, 0.47f, 0.41f, 1);
+         glClearIndex(60.5f);
+         glClear(GL_COLOR_BUFFER_BIT);
+       }},
+      {"pixels",
+       [] {
+         constexpr int kRowBytes = (3 * kWidth + 3) / 4 * 4;  // Rows are unpacked from 4-byte boundaries.
+         GLubyte pixels[kHeight * kRowBytes];
+         for (int i = 0; i < kHeight * kRowBytes; ++i) pixels[i] = GLubyte(i * 7 + 50);
+         glRasterPos2i(0, 0);
+         glDrawPixels(kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, pixels);
+       }},
+  };
+  const struct {
+    int screenDepth;
+    bool index = false;
+  } kScreens[] = {{8}, {8, true}, {15}, {16}};
+
+  for (const auto& screen : kScreens) {
+    for (const auto& road : kRoads) {
+      if (road.chip && screen.index) continue;
+      boot({.screenDepth = screen.screenDepth, .environment = road.environment});
+      TestWindow& target =
+          open({.doubleBuffer = road.chip, .depth = 16, .colorIndex = screen.index}, kWidth, kHeight);
+      for (const auto& scene : kScenes) {
+        SCOPED_TRACE(testing::Message() << scene.name << ", " << road.name << ", " << screen.screenDepth
+                                        << (screen.index ? " index bits" : " bits"));
+        const RECT first = target.screenRect();
+        const auto picture = [&](POINT corner) {
+          MoveWindow(target.handle(), corner.x, corner.y, kWidth, kHeight, FALSE);
+          glPushAttrib(GL_ALL_ATTRIB_BITS);
+          glEnable(GL_DITHER);
+          glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+          const int chipTriangles = zelhost::chipCounters().triangles;
+          scene.draw();
+          glPopAttrib();
+          target.present();
+          EXPECT_EQ(zelhost::chipCounters().triangles > chipTriangles, road.chip && scene.chipDraws);
+          return zelhost::readScreenValues(target.screenRect());
+        };
+        const std::vector<uint32_t> expected = picture({first.left, first.top});
+        for (const POINT corner : {POINT{first.left + 1, first.top}, POINT{first.left + 2, first.top + 1}}) {
+          const std::vector<uint32_t> moved = picture(corner);
+          EXPECT_EQ(std::ranges::mismatch(moved, expected).in1 - moved.begin(), kWidth * kHeight)
+              << "the first pixel that differs, at " << corner.x << ", " << corner.y;
+        }
+        MoveWindow(target.handle(), first.left, first.top, kWidth, kHeight, FALSE);
+      }
+    }
   }
 }
 
@@ -130,6 +256,41 @@ TEST_F(Colors, BlendWithEveryPairOfFactors) {
       EXPECT_COLOR(readPixels(1, 0, 1, 1).at(0, 0), Color::fromUnit(mix(0), mix(1), mix(2), mix(3)), 1)
           << s << " " << d;
     }
+  }
+}
+
+// A format that offers alpha keeps it on every road, or GL_DST_ALPHA would blend with a 1 that nothing wrote.
+// Cleared to 0, alpha reads 0 and blends as 0.
+TEST_F(Colors, EveryFormatThatOffersAlphaKeepsIt) {
+  const auto expectAlphaKept = [](const TestTarget& target, const char* what, int depth) {
+    target.makeCurrent();
+    SCOPED_TRACE(testing::Message() << what << ", " << depth << " bits");
+    EXPECT_GT(integer(GL_ALPHA_BITS), 0);
+    glClearColor(1, 1, 1, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    blend(GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA);
+    drawRect(0, 0, 4, 2, kRed);
+    EXPECT_IMAGE(readPixels(0, 0, 4, 4), Image(4, 4, {255, 255, 255, 0}));
+  };
+  for (const int depth : {8, 15, 16, 24, 32}) {
+    boot({.screenDepth = depth});
+    int kept = 0;
+    // Software draws a single-buffered window, and the chip a double-buffered one.
+    for (const bool doubleBuffer : {false, true}) {
+      try {
+        expectAlphaKept(addWindow({.doubleBuffer = doubleBuffer, .alpha = true}, {.width = 4, .height = 4}),
+                        doubleBuffer ? "the chip" : "software", depth);
+        ++kept;
+      } catch (const std::runtime_error&) {
+      }
+    }
+    try {
+      expectAlphaKept(addBitmap({.alpha = true}, 4, 4, depth), "a bitmap", depth);
+      ++kept;
+    } catch (const std::runtime_error&) {
+    }
+    // Only 32-bit pixels have room for an alpha channel worth the name.
+    EXPECT_EQ(kept, depth == 32 ? 3 : 0) << depth << " bits";
   }
 }
 

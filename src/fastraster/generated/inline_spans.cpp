@@ -1,5 +1,8 @@
 // Generates the two span bodies that write pixels without the spanlet chain: a fill with one colour, and a
 // pixel loop with shading, dithering and the depth test.
+#include <algorithm>
+#include <bit>
+
 #include "fastraster/generated/span_loop_generator.h"
 
 using namespace x86;
@@ -17,20 +20,43 @@ void SpanLoopGenerator::storePixel(Operand address) {
   mov(address, pixelSize_ == 1 ? al : eax);
 }
 
-// Without dithering only the first row is built, and it serves every scanline.
+// Without dithering only the first row is built, and it serves every scanline. Pixel x of row y is the one of
+// the buffer's columns 4n + x and rows 4n + y; the second group of a row repeats the first.
 void SpanLoopGenerator::buildPattern() {
+  const int rowPixels = std::min(2 * kGroupPixels, kPatternRowBytes / pixelSize_);
   if (!uses.dither) mov(eax, edgeValue(SPAN_FIELD(r)));
   for (int y = 0; y < (uses.dither ? kDitherSize : 1); ++y) {
-    for (int x = 0; x < kGroupPixels && x * pixelSize_ < kPatternRowBytes; ++x) {
-      if (uses.dither) {
+    for (int x = 0; x < rowPixels; ++x) {
+      if (uses.dither && x < kGroupPixels) {
         packPixel([&](Operand reg, int i) {
           mov(reg, chunkValue(kColorBlocks[i]));
-          add(reg, __glFRDitherTable[y * kDitherRowLength + x]);
+          add(reg, at(&gc->fastRaster.ditherTables[0][y * kDitherRowLength + x]));
         });
+      } else if (uses.dither) {
+        mov(eax, kPattern + (y * kPatternRowBytes + (x - kGroupPixels) * pixelSize_));
       }
       storePixel(kPattern + (y * kPatternRowBytes + x * pixelSize_));
     }
   }
+}
+
+// Points esi at the pattern for the span's row, turned so that an address's place in its aligned group finds
+// the pixel of its own column: the rows of a bitmap may start anywhere in a group. The span's first pixel
+// lies at column xStart, negated for a leftward span, and at edgeValue of colorAddr. Only pixels of one and
+// two bytes are dithered, and a group of them is four pixels.
+void SpanLoopGenerator::pointAtPattern() {
+  if (!uses.dither) return lea(esi, kPattern);
+  mov(eax, variable(SPAN_FIELD(y)));
+  and_(eax, kDitherSize - 1);
+  shl(eax, std::countr_zero(unsigned{kPatternRowBytes}));
+  mov(ecx, variable(SPAN_FIELD(xStart)));
+  imul(ecx, variable(SPAN_FIELD(step)));
+  mov(edx, edgeValue(SPAN_FIELD(colorAddr)));
+  if (pixelSize_ > 1) shr(edx, std::countr_zero(unsigned(pixelSize_)));
+  sub(ecx, edx);
+  and_(ecx, kDitherSize - 1);
+  lea(eax, mem(eax, ecx, pixelSize_));
+  lea(esi, mem(esp, eax, 1, offsetof(Locals, pattern)));
 }
 
 // Always runs rightwards, with edi the address, ebx the pixels left and esi the pattern's row. Once the
@@ -38,30 +64,24 @@ void SpanLoopGenerator::buildPattern() {
 // pixels are left, one round of the loop stores two groups: the stores are the same, and the loop's own
 // instructions, which cost as much as a store, are halved.
 void SpanLoopGenerator::flatspan() {
-  const int alignment = pixelSize_ == 1 ? kGroupPixels : kPatternRowBytes;
+  const int alignment = pixelSize_ == 1 ? kGroupPixels : kLoadBytes;
   const int groupBytes = kGroupPixels * pixelSize_;
   Label rightwards(Label::kNear), next, groups, pairs, lastGroup, tail, single, done;
   const auto storeGroup = [&](int at) {
     if (pixelSize_ == 1) return mov(mem(edi, at), edx);
-    for (int offset = 0; offset + kPatternRowBytes <= groupBytes; offset += kPatternRowBytes) {
+    for (int offset = 0; offset + kLoadBytes <= groupBytes; offset += kLoadBytes) {
       fld(st0);
       fistpq(mem(edi, at + offset));
     }
   };
 
+  pointAtPattern();
   mov(edi, edgeValue(SPAN_FIELD(colorAddr)));
   cmp(dx(SPAN_FIELD(colorAddr)), 0);
   jg(rightwards);
   lea(eax, mem(none, ebx, pixelSize_, -pixelSize_));
   sub(edi, eax);
   bind(rightwards);
-
-  lea(esi, kPattern);
-  if (uses.dither) {
-    mov(eax, variable(SPAN_FIELD(y)));
-    and_(eax, kDitherSize - 1);
-    lea(esi, mem(esi, eax, kPatternRowBytes));
-  }
   pixelSize_ == 1 ? mov(edx, mem(esi)) : fildq(mem(esi));
 
   bind(next);

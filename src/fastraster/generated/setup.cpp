@@ -331,10 +331,13 @@ void SetupGenerator::mirrorEdges() {
 
 void SetupGenerator::handOver() {
   if (spanlets) mov(variable(SPAN_FIELD(gc)), addressOf(gc));
-  if (spanlets && uses.dither) {
+  // Inline spans dither from the table of their direction too, so that each pixel finds its own entry.
+  if (uses.dither) {
     mov(eax, variable(SPAN_FIELD(step)));
-    shr(eax, 31);
-    memov(variable(SPAN_FIELD(ditherTable)), mem(none, eax, sizeof(void*), addressOf(__glFRDitherTables)));
+    sar(eax, 31);
+    and_(eax, sizeof(GlFRDitherTable));
+    add(eax, addressOf(gc->fastRaster.ditherTables[0].data()));
+    mov(variable(SPAN_FIELD(ditherTable)), eax);
   }
   if (uses.texture) {
     mov(ecx, at(&gc->texture.current));

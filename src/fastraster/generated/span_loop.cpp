@@ -101,7 +101,7 @@ void SpanLoopGenerator::set_dither(Operand x) {
   imul(eax, kDitherRowLength);
   add(eax, ecx);
   shl(eax, 2);
-  add(eax, spanlets ? variable(SPAN_FIELD(ditherTable)) : Operand(addressOf(__glFRDitherTable.data())));
+  add(eax, variable(SPAN_FIELD(ditherTable)));
   mov(variable(SPAN_FIELD(ditherPtr)), eax);
 }
 

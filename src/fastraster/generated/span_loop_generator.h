@@ -11,7 +11,10 @@ class SpanLoopGenerator : SpanEmitter {
   void* generate();
 
  private:
-  static constexpr int kPatternRowBytes = 8;
+  // The x87 stores eight bytes at once. A pattern row holds two groups of four pixels, so that a group that
+  // starts at any of its first four pixels lies within it.
+  static constexpr int kLoadBytes = 8;
+  static constexpr int kPatternRowBytes = 2 * kLoadBytes;
 
   // The loop's own words, below the variables.
   struct Locals {
@@ -41,6 +44,7 @@ class SpanLoopGenerator : SpanEmitter {
   // inline_spans.cpp. Each span starts with its width, which is positive, in ebx.
   void storePixel(Operand address);
   void buildPattern();
+  void pointAtPattern();
   void flatspan();
   void span();
   void jumpIfColorsLeaveRange(Label& target);
