@@ -66,7 +66,9 @@ constexpr GlSpanModifier kBitmapUnpackers[2][2] = {
 GlSpanModifier pickUnpackPacked(GLenum format, GLenum type) {
   // Textures with fewer than three components are stored in the chip's colour layouts too.
   switch (format) {
-    case GL_RED: return __glSpanUnpackPacked<kTypeRgb565, GL_RED>;
+    case GL_RED:
+      return InstanceTable<kTypeRgb565, kTypeArgb4444>::pick(
+          type, []<GLenum kType> { return __glSpanUnpackPacked<kType, GL_RED>; });
     case kFormatRedAlpha: return __glSpanUnpackPacked<kTypeArgb4444, kFormatRedAlpha>;
     case GL_ALPHA: return __glSpanUnpackPacked<kTypeArgb4444, GL_ALPHA>;
     default:
