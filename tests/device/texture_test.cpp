@@ -153,54 +153,42 @@ TEST_F(ChipTextureTest, SmallFormatsDrawTheBitsThatTheyReport) {
     bytes.insert(bytes.end(),
                  {GLubyte(i), GLubyte(i * 37 + 11), GLubyte(i * 101 + 29), GLubyte(255 - i * 3)});
   }
-  // What each channel of the drawn colour comes from, by base format: a component of the image, or the
-  // white of the fragment (-1).
-  const struct {
-    GLenum format;
+  // What each channel of the drawn colour comes from, by base format: a component of the image or the
+  // fragment's white (-1), and the size that tells how many of its bits are kept.
+  struct Channels {
     std::array<int, 4> sources;
-    GLenum sizeName[4];
-  } kFormats[] = {
-      {GL_ALPHA4, {-1, -1, -1, 3}, {0, 0, 0, GL_TEXTURE_ALPHA_SIZE}},
-      {GL_LUMINANCE4,
-       {0, 0, 0, -1},
-       {GL_TEXTURE_LUMINANCE_SIZE, GL_TEXTURE_LUMINANCE_SIZE, GL_TEXTURE_LUMINANCE_SIZE, 0}},
-      {GL_LUMINANCE4_ALPHA4,
-       {0, 0, 0, 3},
-       {GL_TEXTURE_LUMINANCE_SIZE, GL_TEXTURE_LUMINANCE_SIZE, GL_TEXTURE_LUMINANCE_SIZE,
-        GL_TEXTURE_ALPHA_SIZE}},
-      {GL_LUMINANCE6_ALPHA2,
-       {0, 0, 0, 3},
-       {GL_TEXTURE_LUMINANCE_SIZE, GL_TEXTURE_LUMINANCE_SIZE, GL_TEXTURE_LUMINANCE_SIZE,
-        GL_TEXTURE_ALPHA_SIZE}},
-      {GL_INTENSITY4,
-       {0, 0, 0, 0},
-       {GL_TEXTURE_INTENSITY_SIZE, GL_TEXTURE_INTENSITY_SIZE, GL_TEXTURE_INTENSITY_SIZE,
-        GL_TEXTURE_INTENSITY_SIZE}},
-      {GL_R3_G3_B2, {0, 1, 2, -1}, {GL_TEXTURE_RED_SIZE, GL_TEXTURE_GREEN_SIZE, GL_TEXTURE_BLUE_SIZE, 0}},
-      {GL_RGB4, {0, 1, 2, -1}, {GL_TEXTURE_RED_SIZE, GL_TEXTURE_GREEN_SIZE, GL_TEXTURE_BLUE_SIZE, 0}},
-      {GL_RGB5, {0, 1, 2, -1}, {GL_TEXTURE_RED_SIZE, GL_TEXTURE_GREEN_SIZE, GL_TEXTURE_BLUE_SIZE, 0}},
-      {GL_RGBA2,
-       {0, 1, 2, 3},
-       {GL_TEXTURE_RED_SIZE, GL_TEXTURE_GREEN_SIZE, GL_TEXTURE_BLUE_SIZE, GL_TEXTURE_ALPHA_SIZE}},
-      {GL_RGBA4,
-       {0, 1, 2, 3},
-       {GL_TEXTURE_RED_SIZE, GL_TEXTURE_GREEN_SIZE, GL_TEXTURE_BLUE_SIZE, GL_TEXTURE_ALPHA_SIZE}},
-      {GL_RGB5_A1,
-       {0, 1, 2, 3},
-       {GL_TEXTURE_RED_SIZE, GL_TEXTURE_GREEN_SIZE, GL_TEXTURE_BLUE_SIZE, GL_TEXTURE_ALPHA_SIZE}},
+    std::array<GLenum, 4> sizes;
+  };
+  constexpr GLenum kR = GL_TEXTURE_RED_SIZE, kG = GL_TEXTURE_GREEN_SIZE, kB = GL_TEXTURE_BLUE_SIZE,
+                   kA = GL_TEXTURE_ALPHA_SIZE, kL = GL_TEXTURE_LUMINANCE_SIZE, kI = GL_TEXTURE_INTENSITY_SIZE;
+  constexpr Channels kAlpha = {{-1, -1, -1, 3}, {0, 0, 0, kA}}, kLuminance = {{0, 0, 0, -1}, {kL, kL, kL, 0}},
+                     kLuminanceAlpha = {{0, 0, 0, 3}, {kL, kL, kL, kA}},
+                     kIntensity = {{0, 0, 0, 0}, {kI, kI, kI, kI}}, kRgb = {{0, 1, 2, -1}, {kR, kG, kB, 0}},
+                     kRgba = {{0, 1, 2, 3}, {kR, kG, kB, kA}};
+  const std::pair<GLenum, Channels> kFormats[] = {
+      {GL_ALPHA4, kAlpha},
+      {GL_LUMINANCE4, kLuminance},
+      {GL_LUMINANCE4_ALPHA4, kLuminanceAlpha},
+      {GL_LUMINANCE6_ALPHA2, kLuminanceAlpha},
+      {GL_INTENSITY4, kIntensity},
+      {GL_R3_G3_B2, kRgb},
+      {GL_RGB4, kRgb},
+      {GL_RGB5, kRgb},
+      {GL_RGBA2, kRgba},
+      {GL_RGBA4, kRgba},
+      {GL_RGB5_A1, kRgba},
   };
   for (const int screenDepth : {16, 32}) {
     boot({.screenDepth = screenDepth});
-    for (const auto& f : kFormats) {
-      SCOPED_TRACE(testing::Message() << screenDepth << " bits, format " << std::hex << f.format);
+    for (const auto& [format, channels] : kFormats) {
+      SCOPED_TRACE(testing::Message() << screenDepth << " bits, format " << std::hex << format);
       int bits[4] = {};
       // The colour on the left, and on the right the alpha as grey.
       const auto scene = [&] {
         glClearColor(1, 1, 1, 1);
         glClear(GL_COLOR_BUFFER_BIT);
-        glTexImage2D(GL_TEXTURE_2D, 0, f.format, kTexels, kTexels, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     bytes.data());
-        for (int c = 0; c < 4; ++c) bits[c] = f.sizeName[c] ? levelValue(f.sizeName[c]) : 8;
+        glTexImage2D(GL_TEXTURE_2D, 0, format, kTexels, kTexels, 0, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
+        for (int c = 0; c < 4; ++c) bits[c] = channels.sizes[c] ? levelValue(channels.sizes[c]) : 8;
         setFilters(GL_NEAREST, GL_NEAREST);
         setEnvironment(GL_REPLACE);
         glEnable(GL_TEXTURE_2D);
@@ -229,7 +217,7 @@ TEST_F(ChipTextureTest, SmallFormatsDrawTheBitsThatTheyReport) {
       for (int i = 0; i < kTexels * kTexels; ++i) {
         const auto onChip = drawn(chip, i), inSoftware = drawn(software, i);
         for (int c = 0; c < 4; ++c) {
-          const int given = f.sources[c] < 0 ? 255 : bytes[4 * i + f.sources[c]];
+          const int given = channels.sources[c] < 0 ? 255 : bytes[4 * i + channels.sources[c]];
           const double step = 255.0 / ((1 << bits[c]) - 1) + screenStep;
           const bool near = std::abs(onChip[c] - given) < step && std::abs(inSoftware[c] - given) < step &&
                             std::abs(onChip[c] - inSoftware[c]) < step;
