@@ -159,7 +159,7 @@ class ChainBuilder {
       render(kSpanRenderCIuint);
     } else if (sourceIs(GL_STENCIL_INDEX, GL_UNSIGNED_SHORT)) {
       render(kSpanRenderStencilUshort);
-    } else if (sourceIs(GL_DEPTH_COMPONENT, GL_UNSIGNED_INT) && depthFillsItsBits(gc_)) {
+    } else if (sourceIs(GL_DEPTH_COMPONENT, GL_UNSIGNED_INT) && gc_->modes.haveDepth) {
       render(kSpanRenderDepthUint);
     } else {
       return false;
@@ -170,7 +170,7 @@ class ChainBuilder {
 
   bool readDepthUnconverted() {
     if (dst_.format != GL_DEPTH_COMPONENT || dst_.type != GL_UNSIGNED_INT) return false;
-    if (modifies_.depth || !depthFillsItsBits(gc_)) return false;
+    if (modifies_.depth || !gc_->modes.haveDepth) return false;
     info_->read = __glSpanReadDepthUint2;
     placeDestinationElements();
     return true;

@@ -10,9 +10,10 @@ namespace {
 
 template <class Element>
 void __glSpanUnpack(GlContext*, const GlPixelSpanInfo* info, const void* in, void* out) {
+  // As in __glSpanPack, a 32-bit element's full value takes double precision.
   constexpr double kReciprocal = sizeof(Element) == 1   ? kInverseByteMax
                                  : sizeof(Element) == 2 ? kInverseShortMax
-                                                        : kInverseUintMax;
+                                                        : 1.0 / double{UINT32_MAX};
   convertRow<Element, GLfloat>(in, out, info->spanWidth * info->src.components, [](Element c) {
     if constexpr (std::is_same_v<Element, GLubyte>) {
       return kByteToFloat[c];
