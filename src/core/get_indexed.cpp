@@ -94,6 +94,7 @@ GlAnswer texLevelValue(const GlTextureObject& texture, GLint index, GLenum pname
     case GL_TEXTURE_ALPHA_SIZE: return plain(level.bits.alpha);
     case GL_TEXTURE_LUMINANCE_SIZE: return plain(level.bits.luminance);
     case GL_TEXTURE_INTENSITY_SIZE: return plain(level.bits.intensity);
+    case GL_TEXTURE_INDEX_SIZE_EXT: return plain(level.bits.index);
     default: return {};
   }
 }

@@ -13,7 +13,8 @@ namespace {
 enum : GLint { kTexFormatBGRA8 = kGenericTexFormatCount, kTexFormatLuminance5, kTexFormatIntensity4 = 19 };
 
 using LayoutBGRA8 = ColorLayout<GL_BGRA_EXT>;
-using LayoutI5 = ColorLayout<GL_INTENSITY, kTypeRgb565>;
+// Intensity in every field, so that the chip's copy is the texel itself and its alpha is the intensity.
+using LayoutI4 = ColorLayout<GL_INTENSITY, kTypeArgb4444>;
 
 // The bits are red, green, blue, alpha, luminance and intensity. The first two differ only in what they
 // report.
@@ -26,7 +27,7 @@ constexpr GlTexFormat __glZelTexFormatLuminance5 =
 constexpr GlTexFormat __glZelTexFormatLuminanceAlpha4 =
     describeTexFormat<LayoutARGB4>(kTexFormatARGB4, {0, 0, 0, 4, 4, 0}, kFormatRedAlpha, kTypeArgb4444);
 constexpr GlTexFormat __glZelTexFormatIntensity4 =
-    describeTexFormat<LayoutI5>(kTexFormatIntensity4, {0, 0, 0, 0, 0, 5}, GL_RED, kTypeRgb565);
+    describeTexFormat<LayoutI4>(kTexFormatIntensity4, {0, 0, 0, 0, 0, 4}, GL_RED, kTypeArgb4444);
 constexpr GlTexFormat __glZelTexFormatAlpha4 =
     describeTexFormat<LayoutARGB4>(kTexFormatARGB4, {0, 0, 0, 4, 0, 0}, GL_ALPHA, kTypeArgb4444);
 
@@ -63,16 +64,10 @@ GLuint whiteWithAlpha(const GlTextureObject*, const GLubyte* stored) {
   return GLuint{*stored} << 24 | lowBitsMask(24);
 }
 
-GLushort intensityAsArgb4(const GlTextureObject*, const GLubyte* stored) {
-  constexpr GLuint kEveryField = 0x1111;
-  return (loadUnaligned<GLushort>(stored) >> 12) * kEveryField;
-}
-
 constexpr GlCopyTexelsProc __glZelCopyActiveLuminance8 = kExpandToArgb8<LayoutL8>;
 constexpr GlCopyTexelsProc __glZelCopyActiveLuminanceAlpha8 = kExpandToArgb8<LayoutLA8>;
 constexpr GlCopyTexelsProc __glZelCopyActiveIntensity8 = kExpandToArgb8<LayoutI8>;
 constexpr GlCopyTexelsProc __glZelCopyActiveAlpha8 = convertTexels<sizeof(GLubyte), whiteWithAlpha>;
-constexpr GlCopyTexelsProc __glZelCopyActiveIntensity4 = convertTexels<sizeof(GLushort), intensityAsArgb4>;
 
 constexpr DDPIXELFORMAT pixelFormatOf(TextureFormat code) {
   constexpr DWORD kWithAlpha = DDPF_RGB | DDPF_ALPHAPIXELS;
@@ -103,7 +98,7 @@ constexpr ChipFormat kChipFormats[] = {
     {kTexFormatRGB565, kTextureFormatR5G6B5, __glZelCopyActiveTexel<GLushort>},
     {kTexFormatLuminance5, kTextureFormatR5G6B5, __glZelCopyActiveTexel<GLushort>},
     {kTexFormatARGB4, kTextureFormatA4R4G4B4, __glZelCopyActiveTexel<GLushort>},
-    {kTexFormatIntensity4, kTextureFormatA4R4G4B4, __glZelCopyActiveIntensity4},
+    {kTexFormatIntensity4, kTextureFormatA4R4G4B4, __glZelCopyActiveTexel<GLushort>},
     {kTexFormatARGB1555, kTextureFormatA1R5G5B5, __glZelCopyActiveTexel<GLushort>},
     {kTexFormatColorIndex8, kTextureFormatIndex8, __glZelCopyActiveTexel<GLubyte>},
 };

@@ -2,6 +2,7 @@
 // fragment operation, written straight into a 16-bit RGB or an 8-bit index buffer.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -14,22 +15,45 @@ namespace {
 
 using FastWriter = void (*)(GlContext* gc, const GlPixelSpanInfo* info);
 
-// The dither's thresholds spread over a byte.
-constexpr auto __glIntDitherTable = [] {
-  std::array<GLubyte, kDitherLevels> table = __glDitherTable;
-  for (GLubyte& threshold : table) threshold *= UINT8_MAX / (kDitherLevels - 1);
-  return table;
-}();
+// A dithered channel is floor(byte * maximum / 255 + threshold / 16): one of the two values nearest to the
+// byte's, and on average the byte. In 16 fraction bits (257 * byte + 1) / 2^16 stands for byte / 255 closely
+// enough that no sum falls on the wrong side of a step, as this proves for every byte, threshold and channel
+// width of a 16-bit pixel.
+constexpr GLint kDitherFractionBits = 16;
+constexpr GLuint kByteReciprocal = 257;
+constexpr GLint kThresholdShift = kDitherFractionBits - std::countr_zero(GLuint{kDitherLevels});
 
-// Narrows a byte to one channel of a 16-bit pixel. The result lies 8 bits too high, so that the three
-// channels share one shift and none needs a variable one.
+constexpr GLuint ditheredChannel(GLuint byte, GLuint maximum, GLuint threshold) {
+  return ((kByteReciprocal * byte + 1) * maximum + (threshold << kThresholdShift)) >> kDitherFractionBits;
+}
+
+constexpr bool dithersExactly(GLint bits) {
+  const GLuint maximum = lowBitsMask(bits);
+  for (GLuint byte = 0; byte <= UINT8_MAX; ++byte) {
+    for (GLuint threshold = 0; threshold < kDitherLevels; ++threshold) {
+      const GLuint exact =
+          (kDitherLevels * byte * maximum + UINT8_MAX * threshold) / (kDitherLevels * UINT8_MAX);
+      if (ditheredChannel(byte, maximum, threshold) != exact) return false;
+    }
+  }
+  return true;
+}
+static_assert(dithersExactly(5) && dithersExactly(6));
+
+// Narrows a byte to one channel of a 16-bit pixel. The result lies kFractionBits too high, so that the three
+// channels share one shift and none needs a variable one. Without dithering it keeps the byte's top bits.
 template <bool kDither>
 class Channel16 {
  public:
+  static constexpr GLint kFractionBits = kDither ? kDitherFractionBits : kByteBits;
+
+  // The terms of ditheredChannel, placed in the channel's field.
   Channel16(GLint bits, GLint shift)
-      : factor_((kDither ? lowBitsMask(bits) : 1u << bits) << shift),
-        mask_(lowBitsMask(bits) << (shift + kByteBits)) {
-    for (GLint i = 0; kDither && i < kDitherLevels; ++i) thresholds_[i] = __glIntDitherTable[i] << shift;
+      : factor_((kDither ? kByteReciprocal * lowBitsMask(bits) : 1u << bits) << shift),
+        mask_(lowBitsMask(bits) << (shift + kFractionBits)) {
+    for (GLint i = 0; kDither && i < kDitherLevels; ++i) {
+      thresholds_[i] = ((GLuint{__glDitherTable[i]} << kThresholdShift) + lowBitsMask(bits)) << shift;
+    }
   }
 
   GLuint operator()(GLuint byte, GLint ditherCell) const {
@@ -69,7 +93,7 @@ void writeRect16(const GlContext* gc, const GlPixelSpanInfo& info, const GlRect&
         const GLuint channels = red(source[componentOf(kFormat, kRedChannel)], cell) |
                                 green(source[componentOf(kFormat, kGreenChannel)], cell) |
                                 blue(source[componentOf(kFormat, kBlueChannel)], cell);
-        pixel[offset] = static_cast<GLushort>(channels >> kByteBits);
+        pixel[offset] = static_cast<GLushort>(channels >> Channel16<kDither>::kFractionBits);
       }
       source += sourceStep;
     };

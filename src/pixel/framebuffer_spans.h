@@ -32,9 +32,5 @@ struct GlSpanReaders {
 
 extern const GlSpanReaders kSpanReadRGBA, kSpanReadCI, kSpanReadDepth, kSpanReadStencil;
 
-// Gives unsigned integers instead, with the stored bits at the top.
+// Gives GL_UNSIGNED_INT depths instead. Needs a depth buffer, as kSpanRenderDepthUint does.
 void __glSpanReadDepthUint2(GlContext* gc, GlPixelSpanInfo* info, void* row);
-
-// Whether there is a depth buffer whose far value is all ones, so that a shift converts its depths to
-// and from GL_UNSIGNED_INT.
-bool depthFillsItsBits(const GlContext* gc);

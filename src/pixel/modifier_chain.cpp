@@ -22,6 +22,12 @@ constexpr GLenum withRedAsLuminance(GLenum format) {
   return format == kFormatRedAlpha ? GL_LUMINANCE_ALPHA : format;
 }
 
+// What a narrow texel's packer takes a texture's format for. A red of its own is repeated in every field:
+// for intensity that includes alpha, and luminance is kept only in layouts without one.
+constexpr GLenum narrowTexelFormat(GLenum format) {
+  return format == GL_RED ? GL_INTENSITY : withRedAsLuminance(format);
+}
+
 constexpr bool isUnsignedInteger(GLenum type) {
   return type == GL_UNSIGNED_BYTE || type == GL_UNSIGNED_SHORT || type == GL_UNSIGNED_INT;
 }
@@ -108,9 +114,9 @@ class ChainBuilder {
       if (dst_.format == GL_BGRA_EXT) packer = pickPackBGRA8(src_.format);
       if (!packer && converts()) return false;
     } else {
-      const bool fits =
-          storesNarrowTexels() ? src_.format == withRedAsLuminance(dst_.format) : src_.format != GL_ALPHA;
-      if (fits) packer = pickPackTexels(src_.format, dst_.type);
+      const bool narrow = storesNarrowTexels();
+      const bool fits = narrow ? src_.format == withRedAsLuminance(dst_.format) : src_.format != GL_ALPHA;
+      if (fits) packer = pickPackTexels(narrow ? narrowTexelFormat(dst_.format) : src_.format, dst_.type);
       if (!packer) return false;
     }
     append(packer);
@@ -153,7 +159,7 @@ class ChainBuilder {
       render(kSpanRenderCIuint);
     } else if (sourceIs(GL_STENCIL_INDEX, GL_UNSIGNED_SHORT)) {
       render(kSpanRenderStencilUshort);
-    } else if (sourceIs(GL_DEPTH_COMPONENT, GL_UNSIGNED_INT) && depthFillsItsBits(gc_)) {
+    } else if (sourceIs(GL_DEPTH_COMPONENT, GL_UNSIGNED_INT) && gc_->modes.haveDepth) {
       render(kSpanRenderDepthUint);
     } else {
       return false;
@@ -164,7 +170,7 @@ class ChainBuilder {
 
   bool readDepthUnconverted() {
     if (dst_.format != GL_DEPTH_COMPONENT || dst_.type != GL_UNSIGNED_INT) return false;
-    if (modifies_.depth || !depthFillsItsBits(gc_)) return false;
+    if (modifies_.depth || !gc_->modes.haveDepth) return false;
     info_->read = __glSpanReadDepthUint2;
     placeDestinationElements();
     return true;
@@ -254,7 +260,7 @@ class ChainBuilder {
     }
     if (storesNarrowTexels()) {
       append(pickPack(dst_.format, GL_UNSIGNED_BYTE, false));
-      append(pickPackTexels(withRedAsLuminance(dst_.format), dst_.type));
+      append(pickPackTexels(narrowTexelFormat(dst_.format), dst_.type));
     } else {
       append(pickPack(dst_.format, dst_.type, dst_.modes.lsbFirst));
     }

@@ -9,9 +9,12 @@
 
 namespace {
 
+// A 32-bit element's full value, 2^32 - 1, is exact in double precision only: 1.0 gives all ones.
 template <class Element>
 void __glSpanPack(GlContext*, const GlPixelSpanInfo* info, const void* in, void* out) {
-  constexpr double kMaximum = sizeof(Element) == 1 ? kByteMax : sizeof(Element) == 2 ? kShortMax : kUintMax;
+  constexpr double kMaximum = sizeof(Element) == 1   ? double{kByteMax}
+                              : sizeof(Element) == 2 ? double{kShortMax}
+                                                     : double{UINT32_MAX};
   convertRow<GLfloat, Element>(in, out, info->spanWidth * info->dst.components, [](GLfloat f) {
     if constexpr (std::is_signed_v<Element>) {
       return floorToInt(kMaximum * f * 0.5);

@@ -38,11 +38,16 @@ struct DepthFetch {
   }
 };
 
-struct DepthBitsFetch {
+// As GL_UNSIGNED_INT, a depth d is the nearest integer to d * (2^32 - 1). In 64 bits the product is exact,
+// so that the far value gives all ones, whatever the buffer's size.
+struct DepthUintFetch {
   GlContext* gc;
-  GLint shift = std::countl_zero(farthestFetched(gc));
+  uint64_t farthest = farthestFetched(gc);
 
-  GLuint operator()(GLint x, GLint y) const { return gc->depthBuffer.fetch(&gc->depthBuffer, x, y) << shift; }
+  GLuint operator()(GLint x, GLint y) const {
+    const uint64_t fetched = gc->depthBuffer.fetch(&gc->depthBuffer, x, y);
+    return static_cast<GLuint>((fetched * UINT32_MAX + farthest / 2) / farthest);
+  }
 };
 
 struct StencilFetch {
@@ -81,11 +86,5 @@ constinit const GlSpanReaders kSpanReadDepth = kReaders<DepthFetch>;
 constinit const GlSpanReaders kSpanReadStencil = kReaders<StencilFetch>;
 
 void __glSpanReadDepthUint2(GlContext* gc, GlPixelSpanInfo* info, void* row) {
-  __glSpanRead<DepthBitsFetch, false>(gc, info, row);
-}
-
-bool depthFillsItsBits(const GlContext* gc) {
-  if (!gc->modes.haveDepth) return false;
-  const GLuint farthestStored = gc->depthBuffer.maximum >> depthPrivate(gc->depthBuffer).shift;
-  return (farthestStored & (farthestStored + 1)) == 0;
+  __glSpanRead<DepthUintFetch, false>(gc, info, row);
 }

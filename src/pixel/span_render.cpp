@@ -97,7 +97,10 @@ class DepthEmitter : public FragmentEmitter {
   using Element = Depth;
 
   DepthEmitter(GlContext* gc, const GlPixelSpanInfo& info)
-      : FragmentEmitter(gc, info), maximum_(gc->depthBuffer.maximum), inverted_(depthRunsInverted(gc)) {
+      : FragmentEmitter(gc, info),
+        maximum_(gc->depthBuffer.maximum),
+        inverted_(depthRunsInverted(gc)),
+        shift_(kTakesUints ? depthPrivate(gc->depthBuffer).shift : 0) {
     fragment_.color = rasterColorInBufferUnits(gc);
   }
 
@@ -115,10 +118,19 @@ class DepthEmitter : public FragmentEmitter {
     return saturateToUint(double{depth} * maximum_ + (maximum_ == kDepthMaximum16 ? kFloatErrorAt16Bits : 0));
   }
 
-  GLuint inUnits(GLuint depth) const { return depth >> std::countl_zero(maximum_); }
+  // The stored value nearest to depth / (2^32 - 1) of the far one, in 64 bits, where the product is exact.
+  GLuint inUnits(GLuint depth) const {
+    const uint64_t farthestStored = maximum_ >> shift_;
+    const uint64_t stored = (depth * farthestStored + UINT32_MAX / 2) / UINT32_MAX;
+    return static_cast<GLuint>(stored) << shift_;
+  }
+
+  // Only the integers need the buffer's own shift: a float may arrive without a depth buffer.
+  static constexpr bool kTakesUints = std::is_same_v<Depth, GLuint>;
 
   const GLuint maximum_;
   const bool inverted_;
+  const GLint shift_;
 };
 
 // Stencil values bypass the fragment tests.

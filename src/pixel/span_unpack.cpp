@@ -10,9 +10,10 @@ namespace {
 
 template <class Element>
 void __glSpanUnpack(GlContext*, const GlPixelSpanInfo* info, const void* in, void* out) {
+  // As in __glSpanPack, a 32-bit element's full value takes double precision.
   constexpr double kReciprocal = sizeof(Element) == 1   ? kInverseByteMax
                                  : sizeof(Element) == 2 ? kInverseShortMax
-                                                        : kInverseUintMax;
+                                                        : 1.0 / double{UINT32_MAX};
   convertRow<Element, GLfloat>(in, out, info->spanWidth * info->src.components, [](Element c) {
     if constexpr (std::is_same_v<Element, GLubyte>) {
       return kByteToFloat[c];
@@ -66,7 +67,9 @@ constexpr GlSpanModifier kBitmapUnpackers[2][2] = {
 GlSpanModifier pickUnpackPacked(GLenum format, GLenum type) {
   // Textures with fewer than three components are stored in the chip's colour layouts too.
   switch (format) {
-    case GL_RED: return __glSpanUnpackPacked<kTypeRgb565, GL_RED>;
+    case GL_RED:
+      return InstanceTable<kTypeRgb565, kTypeArgb4444>::pick(
+          type, []<GLenum kType> { return __glSpanUnpackPacked<kType, GL_RED>; });
     case kFormatRedAlpha: return __glSpanUnpackPacked<kTypeArgb4444, kFormatRedAlpha>;
     case GL_ALPHA: return __glSpanUnpackPacked<kTypeArgb4444, GL_ALPHA>;
     default:

@@ -36,10 +36,12 @@ GlSpanModifier pickAmong(GLenum format) {
 
 GlSpanModifier pickPackTexels(GLenum sourceFormat, GLenum texelType) {
   switch (texelType) {
-    case kTypeRgb565: return pickAmong<kTypeRgb565, GL_LUMINANCE, GL_RGB, GL_RGBA>(sourceFormat);
+    case kTypeRgb565:
+      return pickAmong<kTypeRgb565, GL_LUMINANCE, GL_INTENSITY, GL_RGB, GL_RGBA>(sourceFormat);
     case kTypeXrgb1555: return pickAmong<kTypeXrgb1555, GL_LUMINANCE, GL_RGB, GL_RGBA>(sourceFormat);
     case kTypeArgb1555: return pickAmong<kTypeArgb1555, GL_LUMINANCE_ALPHA, GL_RGBA>(sourceFormat);
-    case kTypeArgb4444: return pickAmong<kTypeArgb4444, GL_ALPHA, GL_LUMINANCE_ALPHA, GL_RGBA>(sourceFormat);
+    case kTypeArgb4444:
+      return pickAmong<kTypeArgb4444, GL_ALPHA, GL_INTENSITY, GL_LUMINANCE_ALPHA, GL_RGBA>(sourceFormat);
     default: return nullptr;
   }
 }

@@ -17,8 +17,9 @@ GlTexel extract(const GlTextureObject& texture, const GlTextureLevel& level, GLi
 // In this form two equal values give just that value, which the truncation to a byte would expose.
 GLfloat mix(GLfloat from, GLfloat to, GLfloat weight) { return from + (to - from) * weight; }
 
+// The floor, not the truncation: below zero the two are a texel apart, and a repeating texture shows it.
 GLint nearestTap(GLfloat coordinate, GLint size, GLenum wrap) {
-  const GLint index = saturateToInt(coordinate);
+  const GLint index = floorToInt(coordinate);
   return wrap == GL_REPEAT ? index & (size - 1) : clampTo(index, 0, size - 1);
 }
 

@@ -3,7 +3,7 @@
 
 #include "texture/texel_layout.h"
 
-// The bits are red, green, blue, alpha, luminance and intensity.
+// The bits are red, green, blue, alpha, luminance, intensity and index.
 constexpr GlTexFormat __glTexFormatLuminance8 =
     describeTexFormat<LayoutL8>(kTexFormatLuminance8, {0, 0, 0, 0, 8, 0}, GL_RED);
 constexpr GlTexFormat __glTexFormatLuminanceAlpha8 =
@@ -31,9 +31,9 @@ constexpr GlTexFormat __glTexFormatAlpha8 =
 constexpr GlTexFormat __glTexFormatIntensity8 =
     describeTexFormat<LayoutI8>(kTexFormatIntensity8, {0, 0, 0, 0, 0, 8}, GL_RED);
 constexpr GlTexFormat __glTexFormatColorIndex8 =
-    describeTexFormat<LayoutCI8>(kTexFormatColorIndex8, {}, GL_COLOR_INDEX);
-constexpr GlTexFormat __glTexFormatColorIndex16 =
-    describeTexFormat<LayoutCI16>(kTexFormatColorIndex16, {}, GL_COLOR_INDEX, GL_UNSIGNED_SHORT);
+    describeTexFormat<LayoutCI8>(kTexFormatColorIndex8, {0, 0, 0, 0, 0, 0, 8}, GL_COLOR_INDEX);
+constexpr GlTexFormat __glTexFormatColorIndex16 = describeTexFormat<LayoutCI16>(
+    kTexFormatColorIndex16, {0, 0, 0, 0, 0, 0, 16}, GL_COLOR_INDEX, GL_UNSIGNED_SHORT);
 
 namespace {
 

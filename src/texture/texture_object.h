@@ -28,6 +28,7 @@ using GlExtractTexelProc = void (*)(const GlTextureLevel* level, const GlTexture
 
 struct GlComponentBits {
   GLint red, green, blue, alpha, luminance, intensity;
+  GLint index = 0;  // Of a texel that holds a colour index.
 };
 
 struct GlTexFormat {

@@ -1,6 +1,7 @@
 // Textures on the chip: the words that describe them, their pictures, and those that stay in software.
 
 #include "device/chip_test.h"
+#include "texture/texture_queries.h"
 
 namespace {
 
@@ -138,8 +139,95 @@ TEST_F(ChipTextureTest, EveryFormatInEveryEnvironment) {
         drawTextured();
       }
     };
-    // Software keeps a fifth bit of a four-bit intensity.
-    expectSameOnChipAndInSoftware({}, scene, format == GL_INTENSITY4 ? 16 : 4);
+    expectSameOnChipAndInSoftware({}, scene, 4);
+  }
+}
+
+// A small format keeps the bits that it reports, on the chip as in software: each component draws as the
+// texel's byte cut to that many bits, and both sides draw the same from the same texel.
+TEST_F(ChipTextureTest, SmallFormatsDrawTheBitsThatTheyReport) {
+  constexpr int kTexels = 16;
+  // Every byte in every channel, each channel in an order of its own.
+  std::vector<GLubyte> bytes;
+  for (int i = 0; i < kTexels * kTexels; ++i) {
+    bytes.insert(bytes.end(),
+                 {GLubyte(i), GLubyte(i * 37 + 11), GLubyte(i * 101 + 29), GLubyte(255 - i * 3)});
+  }
+  // What each channel of the drawn colour comes from, by base format: a component of the image or the
+  // fragment's white (-1), and the size that tells how many of its bits are kept.
+  struct Channels {
+    std::array<int, 4> sources;
+    std::array<GLenum, 4> sizes;
+  };
+  constexpr GLenum kR = GL_TEXTURE_RED_SIZE, kG = GL_TEXTURE_GREEN_SIZE, kB = GL_TEXTURE_BLUE_SIZE,
+                   kA = GL_TEXTURE_ALPHA_SIZE, kL = GL_TEXTURE_LUMINANCE_SIZE, kI = GL_TEXTURE_INTENSITY_SIZE;
+  constexpr Channels kAlpha = {{-1, -1, -1, 3}, {0, 0, 0, kA}}, kLuminance = {{0, 0, 0, -1}, {kL, kL, kL, 0}},
+                     kLuminanceAlpha = {{0, 0, 0, 3}, {kL, kL, kL, kA}},
+                     kIntensity = {{0, 0, 0, 0}, {kI, kI, kI, kI}}, kRgb = {{0, 1, 2, -1}, {kR, kG, kB, 0}},
+                     kRgba = {{0, 1, 2, 3}, {kR, kG, kB, kA}};
+  const std::pair<GLenum, Channels> kFormats[] = {
+      {GL_ALPHA4, kAlpha},
+      {GL_LUMINANCE4, kLuminance},
+      {GL_LUMINANCE4_ALPHA4, kLuminanceAlpha},
+      {GL_LUMINANCE6_ALPHA2, kLuminanceAlpha},
+      {GL_INTENSITY4, kIntensity},
+      {GL_R3_G3_B2, kRgb},
+      {GL_RGB4, kRgb},
+      {GL_RGB5, kRgb},
+      {GL_RGBA2, kRgba},
+      {GL_RGBA4, kRgba},
+      {GL_RGB5_A1, kRgba},
+  };
+  for (const int screenDepth : {16, 32}) {
+    boot({.screenDepth = screenDepth});
+    for (const auto& [format, channels] : kFormats) {
+      SCOPED_TRACE(testing::Message() << screenDepth << " bits, format " << std::hex << format);
+      int bits[4] = {};
+      // The colour on the left, and on the right the alpha as grey.
+      const auto scene = [&] {
+        glClearColor(1, 1, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glTexImage2D(GL_TEXTURE_2D, 0, format, kTexels, kTexels, 0, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
+        for (int c = 0; c < 4; ++c) bits[c] = channels.sizes[c] ? levelValue(channels.sizes[c]) : 8;
+        setFilters(GL_NEAREST, GL_NEAREST);
+        setEnvironment(GL_REPLACE);
+        glEnable(GL_TEXTURE_2D);
+        glViewport(0, 0, kTexels, kTexels);
+        drawTextured();
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ZERO, GL_SRC_ALPHA);
+        glViewport(kTexels, 0, kTexels, kTexels);
+        drawTextured();
+      };
+      const Image software = render({}, false, scene);
+      const int before = zelhost::chipCounters().triangles;
+      const Image chip = render({}, true, scene);
+      EXPECT_GT(zelhost::chipCounters().triangles, before) << "The chip drew nothing";
+
+      // Each side within a step of the texel's bits of the given byte, and of the other side; the screen
+      // may add a step of its own.
+      const double screenStep = screenDepth == 16 ? 255.0 / 31 : 1;
+      const auto drawn = [](const Image& picture, int i) {
+        const Color color = picture.at(i % kTexels, i / kTexels),
+                    alpha = picture.at(i % kTexels + kTexels, i / kTexels);
+        return std::array{color.r, color.g, color.b, alpha.g};
+      };
+      int misses = 0;
+      std::string first;
+      for (int i = 0; i < kTexels * kTexels; ++i) {
+        const auto onChip = drawn(chip, i), inSoftware = drawn(software, i);
+        for (int c = 0; c < 4; ++c) {
+          const int given = channels.sources[c] < 0 ? 255 : bytes[4 * i + channels.sources[c]];
+          const double step = 255.0 / ((1 << bits[c]) - 1) + screenStep;
+          const bool near = std::abs(onChip[c] - given) < step && std::abs(inSoftware[c] - given) < step &&
+                            std::abs(onChip[c] - inSoftware[c]) < step;
+          if (!near && misses++ == 0) {
+            first = testing::PrintToString(std::array{i, c, bits[c], given, onChip[c], inSoftware[c]});
+          }
+        }
+      }
+      EXPECT_EQ(misses, 0) << "the first {texel, channel, bits, given, chip, software}: " << first;
+    }
   }
 }
 

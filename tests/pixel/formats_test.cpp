@@ -111,6 +111,15 @@ TEST_F(PixelFormats, ClampsSignedAndFloatingComponents) {
   EXPECT_COLOR(pixel(0, 0), kGreen);
 }
 
+// A full component is the type's largest value, and the two ends of a 32-bit type survive the way in.
+TEST_F(PixelFormats, ThirtyTwoBitTypesReachTheirEnds) {
+  open({.alpha = true});
+  drawRow<GLuint>(GL_RGBA, GL_UNSIGNED_INT, {0xFFFFFFFF, 0, 0xFFFFFFFF, 0}, 4);
+  EXPECT_EQ(readRow<GLuint>(GL_RGBA, GL_UNSIGNED_INT, 1, 4),
+            (std::vector<GLuint>{0xFFFFFFFF, 0, 0xFFFFFFFF, 0}));
+  EXPECT_EQ(readRow<GLint>(GL_RGBA, GL_INT, 1, 4), (std::vector<GLint>{INT32_MAX, 0, INT32_MAX, 0}));
+}
+
 TEST_F(PixelFormats, PackedTypesKeepTheirFirstComponentOnTop) {
   open({.alpha = true});
   const struct {

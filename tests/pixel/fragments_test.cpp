@@ -1,12 +1,17 @@
 // What happens to a rectangle's fragments: the fast writers for 16-bit and index buffers, and the state
 // that must send an image down the general road.
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <numeric>
 
 #include "pixel/pixel_test.h"
 
 namespace {
 
 using PixelFragments = GlTest;
+
+constexpr int kDitherSide = 4;
 
 uint32_t rgb565(int red, int green, int blue) { return red << 11 | green << 5 | blue; }
 
@@ -28,6 +33,51 @@ TEST_F(PixelFragments, FastWritersTruncateOrDither) {
   for (int i = 0; i < 11 * 4; ++i) {
     const int x = 1 + i % 11, y = i / 11;
     EXPECT_EQ((pixelValue(x, y) >> 11) + (pixelValue(x + 1, y) >> 11), 15 + 16u) << x << "," << y;
+  }
+}
+
+// A dithered channel is one of the two values nearest to the byte's, and over the dither's 16 cells they
+// average it to a 16th of a step. Each byte is drawn over a 4x4 block, in every channel.
+TEST_F(PixelFragments, TheDitheringFastWriterStoresANearestValue) {
+  constexpr int kBlocks = 16, kSide = kBlocks * kDitherSide;
+  const auto byteAt = [](int x, int y, int channel) {
+    const int block = y / kDitherSide * kBlocks + x / kDitherSide;
+    return channel == 0 ? block : channel == 1 ? 255 - block : block ^ 0x5A;
+  };
+  std::vector<GLubyte> image;
+  for (int i = 0; i < kSide * kSide; ++i) {
+    for (int c = 0; c < 3; ++c) image.push_back(byteAt(i % kSide, i / kSide, c));
+  }
+  for (const int screenDepth : {15, 16}) {
+    SCOPED_TRACE(testing::Message() << screenDepth << " bits");
+    boot({.screenDepth = screenDepth});
+    open({}, kSide, kSide);
+    glEnable(GL_DITHER);
+    glDrawPixels(kSide, kSide, GL_RGB, GL_UNSIGNED_BYTE, image.data());
+    window().present();
+    const int greenBits = screenDepth == 16 ? 6 : 5;
+    const int shifts[] = {5 + greenBits, 5, 0}, bits[] = {5, greenBits, 5};
+    int misses = 0;
+    std::string first;
+    for (int block = 0; block < kBlocks * kBlocks; ++block) {
+      const int x0 = block % kBlocks * kDitherSide, y0 = block / kBlocks * kDitherSide;
+      for (int c = 0; c < 3; ++c) {
+        const double exact = byteAt(x0, y0, c) * double((1 << bits[c]) - 1) / 255;
+        std::vector<int> stored;
+        for (int cell = 0; cell < kDitherSide * kDitherSide; ++cell) {
+          const int x = x0 + cell % kDitherSide, y = y0 + cell / kDitherSide;
+          stored.push_back(window().valueOnScreen(x, y) >> shifts[c] & ((1 << bits[c]) - 1));
+        }
+        const bool nearest = std::ranges::all_of(
+            stored, [&](int value) { return value == std::floor(exact) || value == std::ceil(exact); });
+        const double mean = std::accumulate(stored.begin(), stored.end(), 0.0) / stored.size();
+        if ((!nearest || std::abs(mean - exact) > 1.0 / 16) && misses++ == 0) {
+          first = testing::PrintToString(stored) + " for byte " + std::to_string(byteAt(x0, y0, c)) +
+                  " in channel " + std::to_string(c);
+        }
+      }
+    }
+    EXPECT_EQ(misses, 0) << "the first: " << first;
   }
 }
 

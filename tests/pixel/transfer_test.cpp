@@ -163,18 +163,35 @@ TEST_P(DepthPixels, SpanZeroToOneInEveryType) {
   const std::vector<GLuint> words = {0xFFFFFFFF, 0x87654321, 0};
   drawRow(GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, words);
   expectDepths({1, 0.52888888f, 0});
-  const std::vector<GLuint> back = readRow<GLuint>(GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, 3);
-  for (int i = 0; i < 3; ++i) {
-    if (GetParam() == 32) {
-      EXPECT_NEAR(back[i], words[i], 4096);  // These travel as floats.
-    } else {
-      EXPECT_EQ(back[i], words[i] & ~0u << (32 - GetParam()));
-    }
-  }
 
   glPixelTransferf(GL_DEPTH_SCALE, 2);
   glPixelTransferf(GL_DEPTH_BIAS, -0.5f);
   expectDepths({1, 0.55777776f, 0});
+}
+
+// As GL_UNSIGNED_INT a depth d is the integer nearest to d * (2^32 - 1), either way. So the far value is all
+// ones, and a value comes back as the nearest one that the buffer holds. The 32-bit buffer holds every
+// other one.
+TEST_P(DepthPixels, AreExactAsUnsignedIntegers) {
+  const auto read = [](int count) { return readRow<GLuint>(GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, count); };
+  EXPECT_EQ(read(1)[0], 0xFFFFFFFF);
+  glDepthFunc(GL_ALWAYS);
+  const std::vector<GLuint> words = {0xFFFFFFFF, 0x40000000, 0x87654321, 0x00008081, 1, 0};
+  drawRow(GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, words);
+  const std::vector<GLuint> back = read(words.size());
+  // GL's round trip through a buffer of as many bits as this one has.
+  const auto throughTheBuffer = [](uint64_t value, int bits) {
+    const uint64_t farthest = (uint64_t{1} << bits) - 1;
+    const uint64_t stored = (value * farthest + UINT32_MAX / 2) / UINT32_MAX;
+    return (stored * UINT32_MAX + farthest / 2) / farthest;
+  };
+  for (size_t i = 0; i < words.size(); ++i) {
+    EXPECT_NEAR(back[i], throughTheBuffer(words[i], GetParam()), GetParam() == 32 ? 1 : 0) << i;
+  }
+
+  // Through the transfer too, which takes floats: three quarters of the far value.
+  glPixelTransferf(GL_DEPTH_BIAS, -0.25f);
+  EXPECT_EQ(read(1)[0], 0xBFFFFFFF);
 }
 
 TEST_P(DepthPixels, AreTestedAndTakeTheRasterColourInEveryFrame) {

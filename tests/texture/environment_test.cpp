@@ -87,7 +87,7 @@ TEST_F(EnvironmentTest, NarrowTexelsAreWidenedAndTruncated) {
       {GL_RGBA4, {255, 0x88, 0x11, 0x44}, {255, 0x88, 0x11, 0x44}},
       {GL_LUMINANCE4, {132, 0, 0}, {131, 131, 131, under.a}},
       {GL_LUMINANCE4_ALPHA4, {0x9F, 0, 0, 0x30}, {0x99, 0x99, 0x99, 0x33}},
-      {GL_INTENSITY4, {132, 0, 0}, {131, 131, 131, 131}},
+      {GL_INTENSITY4, {132, 0, 0}, {0x88, 0x88, 0x88, 0x88}},
   };
   useFilters(GL_NEAREST, GL_NEAREST);
   for (const auto& [format, stored, sampled] : kCases) {
@@ -96,6 +96,10 @@ TEST_F(EnvironmentTest, NarrowTexelsAreWidenedAndTruncated) {
   }
   loadLevel(Image(1, 1, {0, 0, 0, 0x9F}), GL_ALPHA4);
   EXPECT_EQ(fragment(GL_REPLACE).a, 0x99);
+  // A luminance image is packed without a conversion, and its grey is the intensity's alpha too.
+  const GLubyte grey = 0x9F;
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_INTENSITY4, 1, 1, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE, &grey);
+  EXPECT_COLOR(fragment(GL_REPLACE), (Color{0x99, 0x99, 0x99, 0x99}));
 }
 
 TEST_F(EnvironmentTest, TheBorderColorIsReadAsATexelOfTheBaseFormat) {

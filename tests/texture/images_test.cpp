@@ -43,7 +43,7 @@ TEST_F(TextureImages, EachInternalFormatKeepsItsComponents) {
       {GL_ALPHA, {0, 0, 0, 0x66}, {0, 0, 0, 8, 0, 0}},
       {GL_ALPHA4, {0, 0, 0, 0x66}, {0, 0, 0, 4, 0, 0}},
       {GL_INTENSITY, {255, 0, 0, 255}, {0, 0, 0, 0, 0, 8}},
-      {GL_INTENSITY4, {255, 0, 0, 255}, {0, 0, 0, 0, 0, 5}},
+      {GL_INTENSITY4, {255, 0, 0, 255}, {0, 0, 0, 0, 0, 4}},
   };
   const GLubyte given[] = {255, 0, 255, 0x66};
   for (const auto& [format, texel, bits] : kCases) {

@@ -82,6 +82,24 @@ TEST_F(Palettes, MayBeEmptiedByASharerOnAnotherThread) {
   EXPECT_COLOR(pixel(1, 0), kBlack);
 }
 
+// Every index format keeps eight bits, and says so: with 1024 entries, an index of 514 takes entry 2.
+TEST_F(Palettes, IndicesKeepTheirLowEightBits) {
+  std::vector<GLubyte> table(1024 * 3);
+  table[2 * 3 + 2] = 255;    // Entry 2 is blue,
+  table[514 * 3 + 0] = 255;  // and entry 514 red.
+  extension<void(GLenum, GLenum, GLsizei, GLenum, GLenum, const void*)>("glColorTableEXT")(
+      GL_TEXTURE_2D, GL_RGB, 1024, GL_RGB, GL_UNSIGNED_BYTE, table.data());
+  for (const GLenum format : {GL_COLOR_INDEX1_EXT, GL_COLOR_INDEX8_EXT, GL_COLOR_INDEX16_EXT}) {
+    const GLushort index = 514;
+    glTexImage2D(GL_TEXTURE_2D, 0, format, 1, 1, 0, GL_COLOR_INDEX, GL_UNSIGNED_SHORT, &index);
+    EXPECT_EQ(levelValue(GL_TEXTURE_INDEX_SIZE_EXT), 8) << std::hex << format;
+    EXPECT_COLOR(drawnTexel(), kBlue) << std::hex << format;
+  }
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, kRedAndGreen);
+  EXPECT_EQ(levelValue(GL_TEXTURE_INDEX_SIZE_EXT), 0);
+  EXPECT_NO_GL_ERROR();
+}
+
 TEST_F(Palettes, AProxyDescribesWhatFitsAndEmptiesForTheRest) {
   loadTable(GL_LUMINANCE4_ALPHA4, 4096, GL_FLOAT, GL_PROXY_TEXTURE_2D);
   EXPECT_EQ(tableValue(GL_COLOR_TABLE_FORMAT_EXT, GL_PROXY_TEXTURE_2D), GL_LUMINANCE4_ALPHA4);

@@ -52,9 +52,9 @@ struct Model {
     useEnvironment(GL_REPLACE);
   }
 
-  // Nearest sampling truncates towards zero, negative coordinates too.
+  // The texel whose square holds the coordinate, below zero too.
   static int nearestIndex(double coordinate, int size, GLenum wrap) {
-    const int index = int(coordinate * size);
+    const int index = int(std::floor(coordinate * size));
     return wrap == GL_REPEAT ? index & (size - 1) : std::clamp(index, 0, size - 1);
   }
 
@@ -203,6 +203,65 @@ TEST_F(SamplingTest, ALineOfConstantCoordinatesInPerspectiveIsMagnified) {
   useFilters(GL_NEAREST_MIPMAP_NEAREST, GL_NEAREST);
   const Mapping constant = {5.3, 5.3 * 0.5, 0.01, 0, 0.5};
   EXPECT_IMAGE(constant.draw(GL_LINES), Image(kSize, kSize, model.texel(0, 4, 0)));
+}
+
+// GL takes the floor of a coordinate, so from -3 to -2 a repeating row of 8 texels reads as from 0 to 1:
+// pixel x shows texel x. Every kind of fragment is drawn in a row of its own, on both software roads.
+using RepeatBelowZero = GlTest;
+
+TEST_F(RepeatBelowZero, EveryFragmentTakesTheTexelUnderItsCoordinate) {
+  constexpr Color kTexels[] = {kRed, kGreen, kBlue, kWhite, kYellow, kCyan, kMagenta, {0, 0, 0}};
+  constexpr int kTexelCount = std::size(kTexels);
+  const auto s = [](double x) { return -3 + x / kTexelCount; };
+  const auto atRasterPosition = [&](int row, const std::function<void()>& draw) {
+    for (int x = 0; x < kTexelCount; ++x) {
+      glTexCoord2d(s(x + 0.5), 0.5);
+      glRasterPos2d(x + 0.25, row + 0.25);  // Clear of the pixel edges.
+      draw();
+    }
+  };
+  const auto draw = [&](GLenum mode, std::initializer_list<std::pair<double, double>> vertices) {
+    glBegin(mode);
+    for (const auto& [x, y] : vertices) glTexCoord2d(s(x), 0.5), glVertex2d(x, y);
+    glEnd();
+  };
+  const GLubyte white[] = {255, 255, 255, 255}, bit[] = {0x80};
+  // One row each, from the bottom.
+  const std::function<void()> kRows[] = {
+      [&] {
+        draw(GL_TRIANGLE_STRIP, {{0, 0}, {0, 1}, {8, 0}, {8, 1}});
+      },
+      [&] {
+        draw(GL_LINES, {{0, 1.5}, {8, 1.5}});
+      },
+      [&] {
+        for (double x = 0.5; x < kTexelCount; ++x) draw(GL_POINTS, {{x, 2.5}});
+      },
+      [&] { atRasterPosition(3, [&] { glDrawPixels(1, 1, GL_RGBA, GL_UNSIGNED_BYTE, white); }); },
+      [&] { atRasterPosition(4, [&] { glBitmap(1, 1, 0, 0, 0, 0, bit); }); },
+  };
+  Image expected(kTexelCount, std::size(kRows));
+  for (int y = 0; y < expected.height(); ++y) {
+    for (int x = 0; x < kTexelCount; ++x) expected.at(x, y) = kTexels[x];
+  }
+
+  for (const int screenDepth : {16, 32}) {
+    for (const bool fastRoad : {true, false}) {
+      SCOPED_TRACE(testing::Message() << screenDepth << " bits, fast road " << fastRoad);
+      Platform platform = {.screenDepth = screenDepth};
+      if (!fastRoad) platform.environment["__GL_DISABLE_FASTPATH"] = "1";
+      boot(platform);
+      open({}, kTexelCount, expected.height());
+      Image texels(kTexelCount, 1);
+      for (int x = 0; x < kTexelCount; ++x) texels.at(x, 0) = kTexels[x];
+      loadLevel(texels, GL_RGB);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+      useFilters(GL_NEAREST, GL_NEAREST);
+      useEnvironment(GL_REPLACE);
+      for (const auto& row : kRows) row();
+      EXPECT_IMAGE(readPixels(0, 0, kTexelCount, expected.height()), expected);
+    }
+  }
 }
 
 // Every texel and the border are green, so anything else was read from outside the texture.
