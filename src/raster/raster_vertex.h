@@ -34,7 +34,7 @@ inline GLuint limitedDepth(const GlContext* gc, GLdouble z) {
   return saturateToUint(clampTo<GLdouble>(z, 0, gc->constants.depthMaximum));
 }
 
-// Takes only what the state interpolates. Rho is left for when the gradients are known.
+// Takes only what the state interpolates. A line's rho is left for when its direction is known.
 RasterVertex rasterVertex(const GlContext* gc, const GlVertex& vertex);
 
 // Calls visit with the same member of each record, for every member that the state interpolates.
