@@ -22,7 +22,7 @@ constexpr double kLogarithmSlack = 0.05;
 // Near and far planes of a frustum whose sides leave the eye at 45 degrees.
 constexpr double kNear = 0.5, kFar = 2000;
 
-constexpr const char* kRoads[] = {"__GL_DISABLE_FASTPATH"};
+constexpr const char* kRoads[] = {"__GL_DISABLE_FASTPATH", "__GL_NO_SWITCH", "__GL_GENERIC_SETUP"};
 
 using Vector = std::array<double, 3>;
 using Matrix = std::array<Vector, 3>;  // Rows.

@@ -2,8 +2,11 @@
 // into the span record one after another.
 #include "fastraster/spanlets/texel_fetch.h"
 
+#include <algorithm>
+
 #include "core/context.h"
 #include "fastraster/spanlets/texture_sampling.h"
+#include "geometry/matrix_math.h"
 
 namespace {
 
@@ -74,7 +77,7 @@ template <GlFRTexelBytes kBytes>
 }
 
 struct Projected {
-  float s, t, rhoSquared;
+  float s, t;
 };
 
 // At the start of a run: the chunk's first, its second, or the one after it.
@@ -86,8 +89,40 @@ template <bool kRho>
   const float q = at(span.qw);
   if (q == 0 || (kRho && run > 0 && static_cast<int32_t>(floatBits(q)) < kSmallestUsableQ)) return {};
   const float w = 1 / q;
-  return {at(span.sw) * w, at(span.tw) * w, kRho ? at(span.lod) * w : 0};
+  return {at(span.sw) * w, at(span.tw) * w};
 }
+
+// The square of the number of level-0 texels that a pixel spans, worked out at each pixel from its own s / w,
+// t / w and q / w and the triangle's gradients of them. The derivative of s / q is (ds * q - s * dq) / q^2.
+// In perspective the footprint changes as 1 / q^4, far too fast for a line through a run's ends to follow.
+class Footprint {
+ public:
+  explicit Footprint(const GlFRSpan& span)
+      : span_(span),
+        width_(span.gc->texture.current->levels[0]->innerWidthF),
+        height_(span.gc->texture.current->levels[0]->innerHeightF) {}
+
+  // At position `position` of the chunk.
+  [[gnu::always_inline]] float squaredAt(int position) const {
+    const auto at = [position](const GlFRPerspInterp& block) {
+      return block.chunkValue + float(position) * block.dx;
+    };
+    const float s = at(span_.sw), t = at(span_.tw), q = at(span_.qw);
+    const float w = inverseOrZero(q), perQSquared = w * w;
+    // dx runs in the direction of travel, which squaring forgets.
+    const auto along = [&](float ds, float dt, float dq) {
+      const float du = (ds * q - s * dq) * perQSquared * width_;
+      const float dv = (dt * q - t * dq) * perQSquared * height_;
+      return du * du + dv * dv;
+    };
+    return std::max(along(span_.sw.dx, span_.tw.dx, span_.qw.dx),
+                    along(span_.sw.dvdy, span_.tw.dvdy, span_.qw.dvdy));
+  }
+
+ private:
+  const GlFRSpan& span_;
+  const float width_, height_;
+};
 
 template <GlFRFetchKind kKind, GlFRTexelBytes kBytes, class Filter>
 [[gnu::always_inline]] inline void fetchRuns(uint32_t mask, GlFRSpan* span, const Filter& minFilter) {
@@ -95,6 +130,7 @@ template <GlFRFetchKind kKind, GlFRTexelBytes kBytes, class Filter>
   TexelWriter<kBytes> texels(span);
   const GlFRSpanletSlots& slots = span->gc->procs.spanlets;
   const float crossOver = span->gc->texture.current->crossOver;
+  const Footprint footprint(*span);
 
   Projected end = projectedAt<kRho>(*span, 0);
   for (int run = 1; mask != 0; ++run) {
@@ -102,11 +138,10 @@ template <GlFRFetchKind kKind, GlFRTexelBytes kBytes, class Filter>
     end = projectedAt<kRho>(*span, run);
     uint32_t s = toFixed(start.s), t = toFixed(start.t);
     const uint32_t ds = toFixed((end.s - start.s) / kRunLength), dt = toFixed((end.t - start.t) / kRunLength);
-    const float rhoStep = (end.rhoSquared - start.rhoSquared) / kRunLength;
 
     for (int i = 0; i < kRunLength && mask != 0; ++i, mask <<= 1, s += ds, t += dt) {
       if (static_cast<int32_t>(mask) >= 0) continue;
-      const float rhoSquared = start.rhoSquared + i * rhoStep;
+      const float rhoSquared = kRho ? footprint.squaredAt((run - 1) * kRunLength + i) : 0;
       if (kRho && !(rhoSquared > crossOver)) {
         texels.sample(slots.magFilter, 0, s, t);
       } else {
