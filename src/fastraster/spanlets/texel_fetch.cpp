@@ -81,15 +81,17 @@ struct Projected {
 };
 
 // At the start of a run: the chunk's first, its second, or the one after it.
+[[gnu::always_inline]] inline float runStart(const GlFRLodInterp& block, int run) {
+  return roundToFloat(block.chunkValue + run * block.dx16);
+}
+
+// The texture coordinates there.
 template <bool kRho>
 [[gnu::always_inline]] inline Projected projectedAt(const GlFRSpan& span, int run) {
-  const auto at = [run](const GlFRLodInterp& block) {
-    return roundToFloat(block.chunkValue + run * block.dx16);
-  };
-  const float q = at(span.qw);
+  const float q = runStart(span.qw, run);
   if (q == 0 || (kRho && run > 0 && static_cast<int32_t>(floatBits(q)) < kSmallestUsableQ)) return {};
   const float w = 1 / q;
-  return {at(span.sw) * w, at(span.tw) * w};
+  return {runStart(span.sw, run) * w, runStart(span.tw, run) * w};
 }
 
 // The square of the number of level-0 texels that a pixel spans, worked out at each pixel from its own s / w,
