@@ -22,7 +22,17 @@ constexpr double kLogarithmSlack = 0.05;
 // Near and far planes of a frustum whose sides leave the eye at 45 degrees.
 constexpr double kNear = 0.5, kFar = 2000;
 
-constexpr const char* kRoads[] = {"__GL_DISABLE_FASTPATH", "__GL_NO_SWITCH", "__GL_GENERIC_SETUP"};
+// Antialiased polygons take the generic rasterizer, which shades their partly covered pixels one by one.
+const struct Road {
+  const char* name;
+  const char* switchName;
+  bool smooth = false;
+} kRoads[] = {
+    {"generic", "__GL_DISABLE_FASTPATH"},
+    {"generated set-up", "__GL_NO_SWITCH"},
+    {"portable set-up", "__GL_GENERIC_SETUP"},
+    {"antialiased", "__GL_NO_SWITCH", true},
+};
 
 using Vector = std::array<double, 3>;
 using Matrix = std::array<Vector, 3>;  // Rows.
@@ -124,31 +134,18 @@ int levelShown(Color color) {
 
 class LevelOfDetail : public GlTest {
  protected:
-  void take(const char* road, int screenDepth) {
-    boot({.screenDepth = screenDepth, .environment = {{road, "1"}}});
+  void take(const Road& road, int screenDepth) {
+    boot({.screenDepth = screenDepth, .environment = {{road.switchName, "1"}}});
     open({}, kSize, kSize);
+    if (road.smooth) glEnable(GL_POLYGON_SMOOTH);
     for (int level = 0; level <= kLastLevel; ++level) {
       const int side = kTexels >> level;
       loadLevel(Image(side, side, kLevelColors[level]), GL_RGB, level);
     }
     useFilters(GL_NEAREST_MIPMAP_NEAREST, GL_NEAREST);
     useEnvironment(GL_REPLACE);
-    const GLdouble frustum[16] = {1,
-                                  0,
-                                  0,
-                                  0,
-                                  0,
-                                  1,
-                                  0,
-                                  0,
-                                  0,
-                                  0,
-                                  -(kFar + kNear) / (kFar - kNear),
-                                  -1,
-                                  0,
-                                  0,
-                                  -2 * kFar * kNear / (kFar - kNear),
-                                  0};
+    const GLdouble depth = -(kFar + kNear) / (kFar - kNear), offset = -2 * kFar * kNear / (kFar - kNear);
+    const GLdouble frustum[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, depth, -1, 0, 0, offset, 0};
     glMatrixMode(GL_PROJECTION);
     glLoadMatrixd(frustum);
     glMatrixMode(GL_MODELVIEW);
@@ -158,10 +155,10 @@ class LevelOfDetail : public GlTest {
 
 TEST_F(LevelOfDetail, StaysWithinGlsBoundsAtEveryPixelOfARecedingPlane) {
   for (const int screenDepth : {16, 32}) {
-    for (const char* road : kRoads) {
+    for (const Road& road : kRoads) {
       take(road, screenDepth);
       for (const Plane& plane : kPlanes) {
-        SCOPED_TRACE(testing::Message() << plane.name << ", " << road << ", " << screenDepth << " bits");
+        SCOPED_TRACE(testing::Message() << plane.name << ", " << road.name << ", " << screenDepth << " bits");
         glClear(GL_COLOR_BUFFER_BIT);
         plane.draw();
         const Image picture = image();
@@ -183,7 +180,8 @@ TEST_F(LevelOfDetail, StaysWithinGlsBoundsAtEveryPixelOfARecedingPlane) {
         EXPECT_GT(drawn, kSize * kSize / 3);
         if (outside == 0) continue;
         const std::string path = testing::TempDir() + "level_of_detail." + std::to_string(&plane - kPlanes) +
-                                 "." + road + "." + std::to_string(screenDepth) + ".png";
+                                 "." + std::to_string(&road - kRoads) + "." + std::to_string(screenDepth) +
+                                 ".png";
         picture.writePng(path);
         ADD_FAILURE() << outside << " of " << drawn << " pixels are outside; see " << path;
       }
