@@ -125,9 +125,10 @@ Bounds boundsAt(const Matrix& toTexture, int x, int y) {
   return {levelFor(std::log2(largest) - kLogarithmSlack), levelFor(std::log2(sum))};
 }
 
+// Each channel of a level's colour is 0 or 255, which every screen keeps.
 int levelShown(Color color) {
   for (int level = 0; level <= kLastLevel; ++level) {
-    if (sameColor(color, kLevelColors[level], 8)) return level;
+    if (color == kLevelColors[level]) return level;
   }
   return -1;
 }
