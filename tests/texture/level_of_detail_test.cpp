@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "texture/textured_drawing.h"
@@ -92,13 +93,15 @@ struct Plane {
   }
 };
 
-// The floor and a wall of a corridor that runs from the eye to 1,000 units away, and a floor that leans.
+// Turned about the line of sight, so that q changes along rows and columns alike.
 Plane leaning(const Plane& floor, double degrees) {
-  const double c = std::cos(degrees * M_PI / 180), s = std::sin(degrees * M_PI / 180);
+  const double c = std::cos(degrees * std::numbers::pi / 180), s = std::sin(degrees * std::numbers::pi / 180);
   const auto turn = [=](const Vector& v) { return Vector{c * v[0] - s * v[1], s * v[0] + c * v[1], v[2]}; };
   return {"leaning floor",   turn(floor.origin),  turn(floor.across),
           turn(floor.along), floor.acrossRepeats, floor.alongRepeats};
 }
+
+// The floor and a wall of a corridor that runs from the eye to 1,000 units away.
 const Plane kFloor = {"floor", {-500, -1, -1}, {2, 0, 0}, {0, 0, -2}, 500, 499.5};
 const Plane kPlanes[] = {
     kFloor,
@@ -108,7 +111,7 @@ const Plane kPlanes[] = {
 
 // The levels that GL allows at a pixel's centre.
 struct Bounds {
-  int fewest, most;
+  int lowest, highest;
 };
 
 Bounds boundsAt(const Matrix& toTexture, int x, int y) {
@@ -171,10 +174,10 @@ TEST_F(LevelOfDetail, StaysWithinGlsBoundsAtEveryPixelOfARecedingPlane) {
             ++drawn;
             const Bounds bounds = boundsAt(toTexture, x, y);
             const int level = levelShown(picture.at(x, y));
-            if (level >= bounds.fewest && level <= bounds.most) continue;
+            if (level >= bounds.lowest && level <= bounds.highest) continue;
             if (++outside <= 5) {
               ADD_FAILURE() << "level " << level << " at (" << x << ", " << y << "), where GL allows "
-                            << bounds.fewest << " to " << bounds.most;
+                            << bounds.lowest << " to " << bounds.highest;
             }
           }
         }
