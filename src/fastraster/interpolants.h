@@ -32,8 +32,7 @@ struct GlFRInterpolants {
         dither(gc->inMode(kModeDither)),
         fog(gc->inMode(kModeSlowFog)),
         texture(gc->inMode(kModeTexture)),
-        perspective(texture && gc->inMode(kModeTexturePerspective)),
-        lod(texture && gc->texture.current->params.minFilter != gc->texture.current->params.magFilter) {}
+        perspective(texture && gc->inMode(kModeTexturePerspective)) {}
 
   bool stencil;
   bool depth;    // Not for a test that always passes and writes nothing.
@@ -42,8 +41,7 @@ struct GlFRInterpolants {
   bool dither;
   bool fog;
   bool texture;
-  bool perspective;  // sw, tw and qw rather than s and t.
-  bool lod;
+  bool perspective;  // sw, tw and qw rather than s and t. Their dvdy also give each pixel's level of detail.
 };
 
 // What turns a quantity's values at the three vertices into its start value and its steps:
@@ -61,7 +59,3 @@ struct GlFRPlaneBasis {
 
 // The fill for the states that no set-up is generated for. It always draws through the spanlet chain.
 void __glFRRenderTriangle(GlContext* gc, GlVertex* a, GlVertex* b, GlVertex* c);
-
-// Fills edgeValue, edgeStep, edgeStepCarry and the rightward dx of span->lod. It needs dx, of either sign,
-// and dvdy of sw, tw and qw.
-void __glFRSetupRho(GlContext* gc, GlFRSpan* span, const GlFRPlaneBasis* basis);

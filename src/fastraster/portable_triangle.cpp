@@ -26,28 +26,7 @@ Plane planeOf(const GlFRPlaneBasis& basis, const auto& valueAt) {
   return {top + dx * basis.dx0 + dy * basis.dy0, dx, dy};
 }
 
-// Leaves dx rightward.
-void setFloatBlock(GlFRLodInterp& block, const Plane& plane, const GlFRPlaneBasis& basis) {
-  block.edgeValue = plane.start;
-  block.dx = plane.dx;
-  block.edgeStep = plane.dy + basis.startStep * plane.dx;
-  block.edgeStepCarry = block.edgeStep + basis.carryStep * plane.dx;
-}
-
 uint32_t rounded(double value) { return wrapToUint(value < 0 ? value - 0.5 : value + 0.5); }
-
-// The squared scale factor where the three perspective blocks have the values s, t and q.
-double __glFRComputePolygonRho(const GlContext* gc, const GlFRSpan* span, double s, double t, double q) {
-  const GlTextureLevel& level = *gc->texture.current->levels[0];
-  const auto squaredReach = [&](double ds, double dt, double dq) {
-    const double before = inverseOrZero(q - dq), after = inverseOrZero(q + dq);
-    const double across = ((s + ds) * after - (s - ds) * before) * level.innerWidthF;
-    const double along = ((t + dt) * after - (t - dt) * before) * level.innerHeightF;
-    return across * across + along * along;
-  };
-  return 0.25 * std::max(squaredReach(span->sw.dx, span->tw.dx, span->qw.dx),
-                         squaredReach(span->sw.dvdy, span->tw.dvdy, span->qw.dvdy));
-}
 
 struct Corner {
   const GlVertex* vertex;
@@ -182,8 +161,12 @@ class PortableTriangle {
                rounded((plane.dy + span_.startStep * plane.dx) * scale));
   }
 
+  // Leaves dx rightward.
   void addPlane(GlFRLodInterp& block, const Plane& plane) {
-    setFloatBlock(block, plane, basis_);
+    block.edgeValue = plane.start;
+    block.dx = plane.dx;
+    block.edgeStep = plane.dy + basis_.startStep * plane.dx;
+    block.edgeStepCarry = block.edgeStep + basis_.carryStep * plane.dx;
     floats_.add(&block);
   }
 
@@ -256,9 +239,6 @@ class PortableTriangle {
     addPerspective(span_.sw, kCoordS);
     addPerspective(span_.tw, kCoordT);
     addPerspective(span_.qw, kCoordQ);
-    if (!uses_.lod) return;
-    __glFRSetupRho(gc_, &span_, &basis_);
-    floats_.add(&span_.lod);
   }
 
   void setUpFog() {
@@ -333,18 +313,10 @@ class PortableTriangle {
   GlFRSpan span_ = {};
   GlFRPlaneBasis basis_;
   BlockList<GlFRInterp, 12> integers_;  // Four addresses, z, four channels, s, t and fog.
-  BlockList<GlFRLodInterp, 5> floats_;  // sw, tw, qw, lod and eyeZ.
+  BlockList<GlFRLodInterp, 4> floats_;  // sw, tw, qw and eyeZ.
 };
 
 }  // namespace
-
-void __glFRSetupRho(GlContext* gc, GlFRSpan* span, const GlFRPlaneBasis* basis) {
-  const auto valueAt = [=](const GlVertex& v) {
-    const double w = v.window.w, q = v.texture.w * w;
-    return __glFRComputePolygonRho(gc, span, v.texture.x * w, v.texture.y * w, q) * q;
-  };
-  setFloatBlock(span->lod, planeOf(*basis, valueAt), *basis);
-}
 
 void __glFRRenderTriangle(GlContext* gc, GlVertex* a, GlVertex* b, GlVertex* c) {
   PortableTriangle(gc).draw(a, b, c);

@@ -62,7 +62,6 @@ struct GlFRSpan {
 
   GlFRInterp s, t;             // Without perspective correction...
   GlFRPerspInterp sw, tw, qw;  // ...and with it.
-  GlFRLodInterp lod;           // rho^2 * q / w
   const GLubyte* texels;       // Of level 0, like the sizes.
   int32_t texWidth, texLog2Width;
   int32_t texHeight, texLog2Height;
@@ -79,7 +78,7 @@ struct GlFRSpan {
 };
 
 static_assert(offsetof(GlFRSpan, colorAddr) == 88 && offsetof(GlFRSpan, r) == 212);
-static_assert(offsetof(GlFRSpan, colors) == 500 && sizeof(GlFRSpan) == 824);
+static_assert(offsetof(GlFRSpan, colors) == 472 && sizeof(GlFRSpan) == 796);
 
 // Entry n has the top n bits set.
 inline constexpr std::array<uint32_t, kChunkLength + 1> __glFRMaskTable = [] {

@@ -19,9 +19,17 @@ inline GLuint polygonStippleRow(const GlContext* gc, GLint y) {
   return std::rotr(gc->polygon.stipple[row % kPolygonStippleSize], gc->window.biasedX);
 }
 
+// A line's scale factor is interpolated with its coordinates.
 inline void applyTexture(GlContext* gc, GlColor* color, const GlInterpolants& at) {
   const GLfloat w = inverseOrZero(at.q);
   gc->procs.textureFragment(gc, color, at.s * w, at.t * w, at.rho * w);
+}
+
+// A polygon's follows from the fragment's own coordinates and the span's gradients.
+inline void applyPolygonTexture(GlContext* gc, GlColor* color, const GlInterpolants& at) {
+  const GLfloat w = inverseOrZero(at.q);
+  const GLfloat rho = gc->procs.computePolygonRho(gc, &gc->polygon.span, at.s, at.t, at.q);
+  gc->procs.textureFragment(gc, color, at.s * w, at.t * w, rho);
 }
 
 // From 0, all fog, to 1.

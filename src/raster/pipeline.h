@@ -30,7 +30,8 @@ GlStage depthLineStage(const GlContext* gc);
 GlStage coverageLineStage(const GlContext* gc);
 GlStage storeLineStage(const GlContext* gc);
 
-// Stages that work on the fragments' colours, wherever those lie.
-extern const GlStage kTextureStage, kAlphaTestStage;
+// Stages that work on the fragments' colours, wherever those lie. Texturing differs in how it finds the
+// scale factor: a polygon's from each fragment's own coordinates, a line's by interpolation.
+extern const GlStage kTextureSpanStage, kTextureLineStage, kAlphaTestStage;
 GlStage shadeStage(const GlContext* gc);
 GlStage fogStage(const GlContext* gc);

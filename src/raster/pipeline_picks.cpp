@@ -34,9 +34,9 @@ class PipelineBuilder {
     addInMode(kModeStencilTest | kModeDepthTest, depth);
   }
 
-  void addColorStages() {
+  void addColorStages(const GlStage& texture) {
     add(shadeStage(gc_));
-    addInMode(kModeTexture, kTextureStage);
+    addInMode(kModeTexture, texture);
     addInMode(kModeSlowFog, fogStage(gc_));
   }
 
@@ -66,7 +66,7 @@ void pickLinePipeline(GlContext* gc, bool smooth) {
   const GLint scissorIndex = pipeline.count();
   pipeline.add(kScissorLineStage);
   if (!smooth) pipeline.addStencilAndDepth(kStencilLineStage, depthLineStage(gc));
-  pipeline.addColorStages();
+  pipeline.addColorStages(kTextureLineStage);
   if (smooth) pipeline.add(coverageLineStage(gc));
   if (smooth) pipeline.addStencilAndDepth(kStencilLineStage, depthLineStage(gc));
   pipeline.addInMode(kModeAlphaTest, kAlphaTestStage);
@@ -107,7 +107,7 @@ void __glGenericPickSpanProcs(GlContext* gc) {
   if (!gc->transform.viewportInsideClipBox) pipeline.add({__glClipSpan, nullptr});
   pipeline.addInMode(kModePolygonStipple, kStippleSpanStage);
   if (!alphaTest) pipeline.addStencilAndDepth(kStencilSpanStage, depthSpanStage(gc));
-  pipeline.addColorStages();
+  pipeline.addColorStages(kTextureSpanStage);
   if (gc->enabled(kEnablePolygonSmooth) && !gc->inMode(kModeRgb)) pipeline.add(kFullCoverageIndexStage);
   if (alphaTest) pipeline.add(kAlphaTestStage);
   if (alphaTest) pipeline.addStencilAndDepth(kStencilSpanStage, depthSpanStage(gc));

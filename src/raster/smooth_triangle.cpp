@@ -188,7 +188,7 @@ class SmoothTriangle {
 
     GlFragment fragment = {x, y, limitedDepth(gc_, FindP(origin_.z, planes_.dzdx, planes_.dzdy) + offset_),
                            at.color};
-    if (gc_->inMode(kModeTexture)) applyTexture(gc_, &fragment.color, at);
+    if (gc_->inMode(kModeTexture)) applyPolygonTexture(gc_, &fragment.color, at);
     if (gc_->inMode(kModeSlowFog)) applyFog(&fragment, at.fog);
     (gc_->inMode(kModeRgb) ? applyCoverage<true> : applyCoverage<false>)(&fragment.color, coverage.fraction);
     return fragment;
@@ -228,10 +228,7 @@ void __glFillAntiAliasedTriangle(GlContext* gc, GlVertex* a, GlVertex* b, GlVert
   SortedTriangle snapped = snapToSubpixels(exact);
   if (snapped.area() == 0) return;
 
-  setSpanGradients(gc, &snapped);
-  exact.top.values.rho = snapped.top.values.rho;
-  exact.middle.values.rho = snapped.middle.values.rho;
-  exact.bottom.values.rho = snapped.bottom.values.rho;
+  setSpanGradients(gc, snapped);
 
   const SmoothTriangle triangle(gc, exact, snapped);
   walkTriangle(

@@ -101,13 +101,13 @@ bool __glFlatCISpan(GlContext* gc) {
   return false;
 }
 
-template <bool kStippled>
+template <bool kStippled, bool kPolygon>
 bool __glTextureSpan(GlContext* gc) {
   GlSpanState& span = gc->polygon.span;
   const GlInterpolants& step = span.dx;
   GlInterpolants at = span.start;
   visitFragments<kStippled>(
-      span, [&](GLint i) { applyTexture(gc, &span.colors[i], at); },
+      span, [&](GLint i) { (kPolygon ? applyPolygonTexture : applyTexture)(gc, &span.colors[i], at); },
       [&] {
         at.s += step.s;
         at.t += step.t;
@@ -127,7 +127,8 @@ bool __glAlphaTestSpan(GlContext* gc) {
 }  // namespace
 
 constinit const GlStage kStippleSpanStage = {__glStippleSpan<false>, __glStippleSpan<true>};
-constinit const GlStage kTextureStage = {__glTextureSpan<false>, __glTextureSpan<true>};
+constinit const GlStage kTextureSpanStage = {__glTextureSpan<false, true>, __glTextureSpan<true, true>};
+constinit const GlStage kTextureLineStage = {__glTextureSpan<false, false>, __glTextureSpan<true, false>};
 constinit const GlStage kAlphaTestStage = {__glAlphaTestSpan<false>, __glAlphaTestSpan<true>};
 
 GlStage shadeStage(const GlContext* gc) {

@@ -29,7 +29,7 @@ void fillScanline(GlContext* gc, GLint y, const void*) {
 void __glFillTriangle(GlContext* gc, GlVertex* a, GlVertex* b, GlVertex* c) {
   SortedTriangle triangle;
   if (!prepareTriangle(gc, *a, *b, *c, &triangle)) return;
-  setSpanGradients(gc, &triangle);
+  setSpanGradients(gc, triangle);
   walkTriangle(gc, triangle, fillScanline, nullptr);
 }
 

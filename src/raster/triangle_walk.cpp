@@ -184,22 +184,13 @@ Gradients findGradients(const GlContext* gc, const SortedTriangle& t) {
   return gradients;
 }
 
-void setSpanGradients(GlContext* gc, SortedTriangle* triangle) {
+void setSpanGradients(GlContext* gc, const SortedTriangle& triangle) {
   GlSpanState& span = gc->polygon.span;
-  const Gradients gradients = findGradients(gc, *triangle);
+  const Gradients gradients = findGradients(gc, triangle);
   span.dx = gradients.dx;
   span.dy = gradients.dy;
   span.dzdy = gradients.dzdy;
   setDepthGradient(span, gradients.dzdx);
-  if (!gc->inMode(kModeTexture)) return;
-
-  const auto findRho = [&](RasterVertex& vertex) {
-    GlInterpolants& at = vertex.values;
-    return at.rho = gc->procs.computePolygonRho(gc, &span, at.s, at.t, at.q) * at.q;
-  };
-  const PlaneSolver solve(*triangle);
-  solve(span.dx.rho, span.dy.rho, findRho(triangle->top), findRho(triangle->middle),
-        findRho(triangle->bottom));
 }
 
 GLdouble polygonOffset(const GlContext* gc) {

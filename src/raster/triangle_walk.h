@@ -26,8 +26,8 @@ bool prepareTriangle(GlContext* gc, const GlVertex& a, const GlVertex& b, const 
 // All zero for a triangle without area.
 Gradients findGradients(const GlContext* gc, const SortedTriangle& triangle);
 
-// Gives the span the triangle's gradients, and the vertices the rho that follows from them.
-void setSpanGradients(GlContext* gc, SortedTriangle* triangle);
+// Gives the span the triangle's gradients, from which each fragment's scale factor also follows.
+void setSpanGradients(GlContext* gc, const SortedTriangle& triangle);
 
 // What polygon offset adds to the z of a triangle with the span's gradients.
 GLdouble polygonOffset(const GlContext* gc);

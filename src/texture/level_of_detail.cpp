@@ -17,15 +17,17 @@ GLfloat squaredTexels(const GlContext* gc, GLfloat ds, GLfloat dt) {
   return du * du + dv * dv;
 }
 
+// At one fragment of a polygon, from its own s, t and q, not yet divided by q, and the polygon's gradients.
+// In perspective the footprint changes as 1 / q^4 across a polygon, so it cannot be carried from the
+// vertices. The derivative of s / q is (ds * q - s * dq) / q^2, and likewise for t.
 GLfloat __glComputePolygonRho(GlContext* gc, const GlSpanState* gradients, GLfloat s, GLfloat t, GLfloat q) {
-  // From the pixel before to the pixel after.
-  const auto overTwoPixels = [&](const GlInterpolants& step) {
-    const GLfloat after = inverseOrZero(q + step.q);
-    const GLfloat before = inverseOrZero(q - step.q);
-    return squaredTexels(gc, (s + step.s) * after - (s - step.s) * before,
-                         (t + step.t) * after - (t - step.t) * before);
+  const GLfloat w = inverseOrZero(q);
+  const GLfloat perQSquared = w * w;
+  const auto along = [&](const GlInterpolants& step) {
+    return squaredTexels(gc, (step.s * q - s * step.q) * perQSquared,
+                         (step.t * q - t * step.q) * perQSquared);
   };
-  return std::max(overTwoPixels(gradients->dx), overTwoPixels(gradients->dy)) / 4;
+  return std::max(along(gradients->dx), along(gradients->dy));
 }
 
 // From the derivatives of s / q and t / q along the line.

@@ -28,7 +28,6 @@ enum SetupKey : uint32_t {
   kSpanletMode = 0x01,
   kReplaces = 0x04,
   kStepsDepth = 0x08,
-  kStepsLod = 0x20,
   kDrawBufferShift = 6,
   kLayoutShift = 14,
 };
@@ -357,7 +356,6 @@ GlTriangleProc __glGenerateSetup(GlContext* gc, bool spanletMode) {
   if (spanletMode) key |= kSpanletMode;
   if (textureReplaces(gc)) key |= kReplaces;
   if (uses.depth) key |= kStepsDepth;
-  if (uses.lod) key |= kStepsLod;
   key ^= gc->code.spanVariables->hash << kLayoutShift;
 
   return reinterpret_cast<GlTriangleProc>(

@@ -59,7 +59,6 @@ class SetupGenerator : SpanEmitter {
   void flatColor();
   void affineTexture();
   void perspectiveTexture();
-  void levelOfDetail();
   Operand colorScale(int channel) const;
 
   uint8_t* const code_;

@@ -158,23 +158,6 @@ void SetupGenerator::perspectiveTexture() {
     }
     floatPlane(kPerspectiveBlocks[i], {at(&values[0]), at(&values[1]), at(&values[2])});
   }
-  if (uses.lod) levelOfDetail();
-}
-
-void SetupGenerator::levelOfDetail() {
-  GlFRPlaneBasis& basis = scratch_.basis;
-  Label setupRho(__glFRSetupRho);
-  mov(at(&basis.top), esi);
-  mov(at(&basis.bottom), edi);
-  mov(at(&basis.middle), ebp);
-  mov(eax, esp);
-  push(addressOf(&basis));
-  push(eax);
-  push(addressOf(gc));
-  call(setupRho);
-  add(esp, 3 * sizeof(void*));
-  fld(dx(SPAN_FIELD(lod)));
-  floatMultiples(SPAN_FIELD(lod));
 }
 
 // None for an index, which is not scaled.

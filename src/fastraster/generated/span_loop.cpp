@@ -13,7 +13,6 @@ enum SpanLoopKey : uint32_t {
   kLongDepth = 0x08000000,
   kWritesDepth = 0x10000000,
   kBothBuffers = 0x20000000,
-  kStepsLod = 0x40000000,
 };
 
 // The memory operand `index` words further on.
@@ -49,7 +48,6 @@ void SpanLoopGenerator::forEachBlock(const auto& integerBlock, const auto& float
   if (uses.fog) integerBlock(SPAN_FIELD(fog));
   if (uses.perspective) {
     for (uint32_t block : kPerspectiveBlocks) floatBlock(block);
-    if (uses.lod) floatBlock(SPAN_FIELD(lod));
   } else if (uses.texture) {
     integerBlock(SPAN_FIELD(s));
     integerBlock(SPAN_FIELD(t));
@@ -187,7 +185,6 @@ const void* __glGenerateRasterizer(GlContext* gc, bool spanletMode) {
   uint32_t key2 = 0;
   if (spanletMode) key2 |= kSpanletMode;
   if (uses.depth) key2 |= kStepsDepth;
-  if (uses.lod) key2 |= kStepsLod;
   if (gc->buffers.drawBoth) key2 |= kBothBuffers;
   if (uses.depth && !spanletMode) {
     key2 |= (gc->state.depth.func - GL_NEVER) << kDepthFuncShift;

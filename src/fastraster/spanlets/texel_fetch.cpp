@@ -2,8 +2,12 @@
 // into the span record one after another.
 #include "fastraster/spanlets/texel_fetch.h"
 
+#include <algorithm>
+#include <type_traits>
+
 #include "core/context.h"
 #include "fastraster/spanlets/texture_sampling.h"
+#include "geometry/matrix_math.h"
 
 namespace {
 
@@ -74,20 +78,73 @@ template <GlFRTexelBytes kBytes>
 }
 
 struct Projected {
-  float s, t, rhoSquared;
+  float s, t;
 };
 
 // At the start of a run: the chunk's first, its second, or the one after it.
+[[gnu::always_inline]] inline float runStart(const GlFRLodInterp& block, int run) {
+  return roundToFloat(block.chunkValue + run * block.dx16);
+}
+
+// The texture coordinates there.
 template <bool kRho>
 [[gnu::always_inline]] inline Projected projectedAt(const GlFRSpan& span, int run) {
-  const auto at = [run](const GlFRLodInterp& block) {
-    return roundToFloat(block.chunkValue + run * block.dx16);
-  };
-  const float q = at(span.qw);
+  const float q = runStart(span.qw, run);
   if (q == 0 || (kRho && run > 0 && static_cast<int32_t>(floatBits(q)) < kSmallestUsableQ)) return {};
   const float w = 1 / q;
-  return {at(span.sw) * w, at(span.tw) * w, kRho ? at(span.lod) * w : 0};
+  return {runStart(span.sw, run) * w, runStart(span.tw, run) * w};
 }
+
+// The square of the number of level-0 texels that a pixel spans, from the pixel's own s / w, t / w and q / w
+// and the triangle's gradients of them: in perspective it changes as 1 / q^4, far too fast for a line
+// through a run's ends to follow. The derivative of s / q is (ds * q - s * dq) / q^2. Along a span the
+// numerators of the derivatives across it stay the same, and those of the derivatives down it change by a
+// constant, so a pixel costs a division, a few products and three additions.
+class Footprint {
+ public:
+  explicit Footprint(const GlFRSpan& span) {
+    const GlTextureLevel& level = *span.gc->texture.current->levels[0];
+    const double s = span.sw.chunkValue, t = span.tw.chunkValue, q = span.qw.chunkValue;
+    const double sx = span.sw.dx, tx = span.tw.dx, qx = span.qw.dx;
+    const double sy = span.sw.dvdy, ty = span.tw.dvdy, qy = span.qw.dvdy;
+    const double acrossS = level.innerWidthF * (sx * q - s * qx);
+    const double acrossT = level.innerHeightF * (tx * q - t * qx);
+    across_ = float(acrossS * acrossS + acrossT * acrossT);
+    downS_ = float(level.innerWidthF * (sy * q - s * qy));
+    downT_ = float(level.innerHeightF * (ty * q - t * qy));
+    downSStep_ = float(level.innerWidthF * (sy * qx - sx * qy));
+    downTStep_ = float(level.innerHeightF * (ty * qx - tx * qy));
+    q_ = span.qw.chunkValue;
+    qStep_ = span.qw.dx;
+  }
+
+  // At the current position of the chunk. Where q / w is 0, the footprint is taken as 0, as for the
+  // coordinates.
+  [[gnu::always_inline]] float squared() const {
+    const float w = inverseOrZero(q_), perQSquared = w * w;
+    return std::max(across_, downS_ * downS_ + downT_ * downT_) * (perQSquared * perQSquared);
+  }
+
+  // To the next position, in the direction of travel like the gradients.
+  [[gnu::always_inline]] void advance() {
+    q_ += qStep_;
+    downS_ += downSStep_;
+    downT_ += downTStep_;
+  }
+
+ private:
+  float across_;                 // The squared numerator across the span.
+  float downS_, downT_;          // The numerators down it, at the current position...
+  float downSStep_, downTStep_;  // ...and their change from pixel to pixel.
+  float q_, qStep_;
+};
+
+// For the fetch with one filter, which needs no footprint.
+struct Unscaled {
+  explicit Unscaled(const GlFRSpan&) {}
+  float squared() const { return 0; }
+  void advance() {}
+};
 
 template <GlFRFetchKind kKind, GlFRTexelBytes kBytes, class Filter>
 [[gnu::always_inline]] inline void fetchRuns(uint32_t mask, GlFRSpan* span, const Filter& minFilter) {
@@ -95,6 +152,7 @@ template <GlFRFetchKind kKind, GlFRTexelBytes kBytes, class Filter>
   TexelWriter<kBytes> texels(span);
   const GlFRSpanletSlots& slots = span->gc->procs.spanlets;
   const float crossOver = span->gc->texture.current->crossOver;
+  std::conditional_t<kRho, Footprint, Unscaled> footprint(*span);
 
   Projected end = projectedAt<kRho>(*span, 0);
   for (int run = 1; mask != 0; ++run) {
@@ -102,12 +160,15 @@ template <GlFRFetchKind kKind, GlFRTexelBytes kBytes, class Filter>
     end = projectedAt<kRho>(*span, run);
     uint32_t s = toFixed(start.s), t = toFixed(start.t);
     const uint32_t ds = toFixed((end.s - start.s) / kRunLength), dt = toFixed((end.t - start.t) / kRunLength);
-    const float rhoStep = (end.rhoSquared - start.rhoSquared) / kRunLength;
 
-    for (int i = 0; i < kRunLength && mask != 0; ++i, mask <<= 1, s += ds, t += dt) {
+    for (int i = 0; i < kRunLength && mask != 0; ++i, mask <<= 1, s += ds, t += dt, footprint.advance()) {
       if (static_cast<int32_t>(mask) >= 0) continue;
-      const float rhoSquared = start.rhoSquared + i * rhoStep;
-      if (kRho && !(rhoSquared > crossOver)) {
+      if constexpr (!kRho) {
+        texels.sample(minFilter, 0, s, t);
+        continue;
+      }
+      const float rhoSquared = footprint.squared();
+      if (!(rhoSquared > crossOver)) {
         texels.sample(slots.magFilter, 0, s, t);
       } else {
         texels.sample(minFilter, kKind == kFetchPerspectiveMipmap ? lambdaOf(rhoSquared) : 0, s, t);
