@@ -98,6 +98,9 @@ bool masksEverything(const GlContext* gc) {
 // The kernels keep a channel's n bits at the top of a byte, so their full intensity falls short of 255.
 GLubyte onKernelScale(int byte, int bits) { return bits == 0 ? byte : byte - (byte >> bits); }
 
+// Moves no byte from 0 to 255.
+constexpr GLubyte kWholeByteShift = 8;
+
 class FastPick {
  public:
   FastPick(GlContext* gc, const Switches& switches)
@@ -105,6 +108,7 @@ class FastPick {
 
   // False when there is no memory for generated code.
   bool install() {
+    planByteScale();
     planColors();
     if (gc_->inMode(kModeTexture)) planTexture();
     const bool spanletMode = needsSpanlets();
@@ -129,6 +133,14 @@ class FastPick {
 
   // Whether colours pass through the span record on their way to a combine kernel.
   bool colorTail() const { return gc_->inMode(kModeSlowFog | kModeAlphaTest | kModeLogicOp | kModeBlend); }
+
+  void planByteScale() {
+    const std::array<GLint, 4> bits = channelBits();
+    for (int i = 0; i < 3; ++i) {
+      gc_->fastRaster.byteScaleShifts[i] =
+          gc_->inMode(kModeDither) && bits[i] > 0 ? bits[i] : kWholeByteShift;
+    }
+  }
 
   void planColors() {
     const GlColorBufferState& state = gc_->state.colorBuffer;
