@@ -54,7 +54,12 @@ struct GlFastRasterMachine {
   // The bits of the most negative slope dx/dy whose edges the generated set-up nudges to the right; see
   // SetupGenerator::edge.
   uint32_t lastNudgedSlope;
-  GLubyte envColor[4];  // For GL_BLEND, from 0 to 255; reduced by the pick when dithering.
+  // Red, green and blue bytes that come from 0 to 255 rather than from the channel's units (texels that stand
+  // for the colour, the environment and fog colours) are taken onto the kernels' scale as c - (c >> shift).
+  // A dithered store adds up to one step and truncates, so there the shift is the channel's bits, which makes
+  // 255 the full byte; otherwise it is 8, which leaves the byte to the store's truncation, close to rounding.
+  GLubyte byteScaleShifts[3];
+  GLubyte envColor[4];  // For GL_BLEND, on the kernels' scale; alpha from 0 to 255.
 
   // How the generated span loop finds its way back out through the set-up.
   uint32_t setupStackSave;

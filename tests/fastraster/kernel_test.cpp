@@ -49,6 +49,23 @@ void blend(GLenum source, GLenum dest) {
   glBlendFunc(source, dest);
 }
 
+void whiteTexture() {
+  const GLubyte white[] = {255, 255, 255};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, white);
+  glEnable(GL_TEXTURE_2D);
+}
+
+// Every fragment lies past the end, where only the fog colour is left.
+void fogOf(const GLubyte* color, GLenum hint) {
+  const GLfloat fogColor[] = {color[0] / 255.0f, color[1] / 255.0f, color[2] / 255.0f, 1};
+  glFogfv(GL_FOG_COLOR, fogColor);
+  glFogi(GL_FOG_MODE, GL_LINEAR);
+  glFogf(GL_FOG_START, -2);
+  glFogf(GL_FOG_END, -1);
+  glHint(GL_FOG_HINT, hint);
+  glEnable(GL_FOG);
+}
+
 class Kernels : public GlTest {
  protected:
   // `rounding` is the error, in 255ths, of the byte arithmetic; narrow channels add their own step.
@@ -142,6 +159,113 @@ TEST_F(Kernels, DitheringLeavesWhiteWhite) {
       EXPECT_EQ(image().count(kWhite), kWidth * kHeight) << depth << " bits";
     }
   }
+}
+
+// Colours that arrive as bytes from 0 to 255 rather than interpolated in the channel's own units: a texel
+// that stands for the colour, and the fog colour. Over the 16 entries of the dither pattern (any 4 x 4 block
+// holds each once) every pixel must take one of the two levels nearest to GL's c (2^n - 1) / 255, and the
+// block must average to it, on each way to the buffer.
+TEST_F(Kernels, DitherColoursGivenAsBytesToTheirGlAverage) {
+  constexpr GLubyte kColors[][3] = {{128, 100, 200}, {255, 255, 255}, {17, 250, 91}, {0, 3, 161}};
+  constexpr int kBlocks = std::size(kColors), kBlock = 4;
+  const struct {
+    const char* name;
+    void (*setUp)(const GLubyte* color);
+  } sources[] = {
+      {"GL_REPLACE",
+       [](const GLubyte* color) {
+         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, color);
+         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+         glEnable(GL_TEXTURE_2D);
+       }},
+      {"GL_DECAL",
+       [](const GLubyte* color) {
+         const GLubyte texel[] = {color[0], color[1], color[2], 255};
+         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
+         glEnable(GL_TEXTURE_2D);
+       }},
+      {"fog by distance", [](const GLubyte* color) { fogOf(color, GL_NICEST); }},
+      {"fog by factor", [](const GLubyte* color) { whiteTexture(), fogOf(color, GL_FASTEST); }},
+  };
+  const struct {
+    const char* name;
+    void (*setUp)();
+  } ways[] = {
+      {"straight", [] {}},
+      {"blended", [] { blend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); }},
+      {"copied", [] { glEnable(GL_COLOR_LOGIC_OP), glLogicOp(GL_COPY); }},
+      {"through a store span", [] { blend(GL_ONE, GL_ZERO); }},
+  };
+  const struct {
+    int depth;
+    int bits[3], shifts[3];
+  } layouts[] = {{8, {3, 3, 2}, {5, 2, 0}},
+                 {15, {5, 5, 5}, {10, 5, 0}},
+                 {16, {5, 6, 5}, {11, 5, 0}},
+                 {32, {8, 8, 8}, {16, 8, 0}}};
+
+  for (const auto& layout : layouts) {
+    for (const char* generic : {"0", "1"}) {
+      boot({.screenDepth = layout.depth, .environment = {{"__GL_DISABLE_FASTPATH", generic}}});
+      open({}, kBlocks * kBlock, kBlock);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+      for (const auto& source : sources) {
+        for (const auto& way : ways) {
+          for (int block = 0; block < kBlocks; ++block) {
+            glPushAttrib(GL_ALL_ATTRIB_BITS);
+            glEnable(GL_DITHER);
+            source.setUp(kColors[block]);
+            way.setUp();
+            glRecti(block * kBlock, 0, (block + 1) * kBlock, kBlock);
+            glPopAttrib();
+          }
+          window().present();
+          for (int block = 0; block < kBlocks; ++block) {
+            for (int i = 0; i < 3; ++i) {
+              const int maximum = (1 << layout.bits[i]) - 1;
+              const double expected = kColors[block][i] * maximum / 255.0;
+              int sum = 0, strays = 0;
+              for (int p = 0; p < kBlock * kBlock; ++p) {
+                const uint32_t value = window().valueOnScreen(block * kBlock + p % kBlock, p / kBlock);
+                const int level = value >> layout.shifts[i] & maximum;
+                sum += level;
+                strays += level < std::floor(expected) || level > std::ceil(expected);
+              }
+              const double average = double(sum) / (kBlock * kBlock);
+              const std::string what = std::string(source.name) + ", " + way.name + ", channel " +
+                                       std::to_string(i) + " of " + std::to_string(kColors[block][i]) +
+                                       " at " + std::to_string(layout.depth) + " bits, generic " + generic;
+              EXPECT_EQ(strays, 0) << what;
+              EXPECT_NEAR(average, expected, 0.15) << what;
+            }
+          }
+        }
+      }
+      EXPECT_NO_GL_ERROR();
+    }
+  }
+}
+
+// Alpha goes from 0 to 255 in the kernels whatever the buffer keeps of it, and is never dithered, so a 15-bit
+// buffer's one alpha bit must not narrow GL_BLEND's environment alpha. An intensity of 1 takes both colour
+// and alpha from the environment: opaque white, blended over black.
+TEST_F(Kernels, KeepTheEnvironmentAlphaWholeWhenDithering) {
+  boot({.screenDepth = 15});
+  open({.alpha = true}, kWidth, kHeight);
+  const GLubyte intensity[] = {255};
+  const GLfloat white[] = {1, 1, 1, 1};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_INTENSITY8, 1, 1, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE, intensity);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_BLEND);
+  glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, white);
+  glEnable(GL_TEXTURE_2D);
+  glEnable(GL_DITHER);
+  blend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glColor4f(0, 0, 0, 0);
+  glRecti(0, 0, kWidth, kHeight);
+  EXPECT_EQ(image().count(kWhite), kWidth * kHeight);
 }
 
 TEST_F(Kernels, TextureUnderEveryEnvironment) {

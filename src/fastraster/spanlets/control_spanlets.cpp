@@ -74,9 +74,13 @@ void fogByDistance(uint32_t mask, GlFRSpan* span, const auto& blend) {
   span->gc->procs.spanlets.afterFog(mask, span);
 }
 
+// On the kernels' scale, which the colours that it is mixed with are on.
 std::array<int, 3> fogBytes(const GlFRSpan* span) {
   const GlFogState& fog = span->gc->state.fog;
-  return {fog.redByte, fog.greenByte, fog.blueByte};
+  const GLubyte* shifts = span->gc->fastRaster.byteScaleShifts;
+  std::array<int, 3> bytes = {fog.redByte, fog.greenByte, fog.blueByte};
+  for (int i = 0; i < 3; ++i) bytes[i] -= bytes[i] >> shifts[i];
+  return bytes;
 }
 
 void addToIndex(GLubyte* entry, uint32_t fixed) {

@@ -17,6 +17,9 @@ struct GenState {
   static constexpr bool kAlphaTexture = kIndex >= kGenReplaceAlpha;
   static constexpr unsigned kEnvironment = kIndex & (kAlphaTexture ? kGenModulateAlpha : kGenEnvironmentBits);
   static constexpr bool kTextured = kEnvironment != 0;
+  // The texel stands for the colour itself, rather than weighing it.
+  static constexpr bool kTexelIsColor =
+      !Format::kIsIndex && (kEnvironment == kGenReplace || kEnvironment == kGenDecal);
   // An intensity texture is blended only for the sake of alpha. To a colour generator that makes none, the
   // texel is fetched and left unused; pixel generators never see this code.
   static constexpr bool kTexelUnused = kEnvironment == kGenBlendIntensity && !(kIndex & kGenAlpha);
@@ -41,6 +44,7 @@ class FragmentSource {
       value_[i] = blocks[i]->chunkValue;
       dx_[i] = State::kSmooth ? blocks[i]->dx : 0;
       env_[i] = span->gc->fastRaster.envColor[i];
+      if (State::kTexelIsColor && i < 3) shifts_[i] = span->gc->fastRaster.byteScaleShifts[i];
     }
   }
 
@@ -56,12 +60,13 @@ class FragmentSource {
   uint32_t value(int i) const { return value_[i]; }
   int texel(int i) const { return texel_[i]; }
 
-  // One of red, green and blue as a byte. REPLACE and DECAL can exceed the channel's full byte.
+  // One of red, green and blue as a byte. Undithered, REPLACE and DECAL can exceed the channel's full byte.
   template <class Channel>
-  [[gnu::always_inline]] int textured(Channel, int i, uint32_t bias) const {
-    if constexpr (State::kEnvironment == kGenReplace) return texel(i);
+  [[gnu::always_inline]] int textured(Channel channel, int i, uint32_t bias) const {
+    if constexpr (State::kEnvironment == kGenReplace) return colorTexel(channel, i);
     const int fragment = Channel::byteOfFixed(Channel::limited(value(i), bias));
-    if constexpr (State::kEnvironment == kGenDecal) return byteMix(fragment, texel(i), texel(kAlphaByte));
+    if constexpr (State::kEnvironment == kGenDecal)
+      return byteMix(fragment, colorTexel(channel, i), texel(kAlphaByte));
     if constexpr (State::kEnvironment == kGenModulate) return byteProduct(texel(i), fragment);
     if constexpr (!State::kTextured || State::kAlphaTexture || State::kTexelUnused) return fragment;
     return byteMix(fragment, env_[i], texel(i));
@@ -86,7 +91,15 @@ class FragmentSource {
   }
 
  private:
+  // A texel byte from 0 to 255 that stands for the colour, on the kernels' scale. Eight bits are that scale.
+  template <class Channel>
+  [[gnu::always_inline]] int colorTexel(Channel, int i) const {
+    if constexpr (Channel::kBitCount == 8) return texel(i);
+    return texel(i) - (texel(i) >> shifts_[i]);
+  }
+
   uint32_t value_[4] = {}, dx_[4] = {};
   int env_[4] = {};
+  int shifts_[3] = {};
   const GLubyte* texel_;
 };
