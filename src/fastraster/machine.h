@@ -55,11 +55,11 @@ struct GlFastRasterMachine {
   // SetupGenerator::edge.
   uint32_t lastNudgedSlope;
   // Red, green and blue bytes that come from 0 to 255 rather than from the channel's units (texels that stand
-  // for the colour, the environment and fog colours) are taken onto the kernels' scale as c - (c >> shift).
+  // for the colour, the fog colour) are taken onto the kernels' scale as c - (c >> shift).
   // A dithered store adds up to one step and truncates, so there the shift is the channel's bits, which makes
   // 255 the full byte; otherwise it is 8, which leaves the byte to the store's truncation, close to rounding.
   GLubyte byteScaleShifts[3];
-  GLubyte envColor[4];  // For GL_BLEND, on the kernels' scale; alpha from 0 to 255.
+  GLubyte envColor[4];  // For GL_BLEND, from 0 to 255; reduced by the pick when dithering.
 
   // How the generated span loop finds its way back out through the set-up.
   uint32_t setupStackSave;

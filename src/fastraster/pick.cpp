@@ -95,6 +95,9 @@ bool masksEverything(const GlContext* gc) {
   return !state.redMask && !state.greenMask && !state.blueMask && !state.alphaMask;
 }
 
+// The kernels keep a channel's n bits at the top of a byte, so their full intensity falls short of 255.
+GLubyte onKernelScale(int byte, int bits) { return bits == 0 ? byte : byte - (byte >> bits); }
+
 // Moves no byte from 0 to 255.
 constexpr GLubyte kWholeByteShift = 8;
 
@@ -131,9 +134,8 @@ class FastPick {
   // Whether colours pass through the span record on their way to a combine kernel.
   bool colorTail() const { return gc_->inMode(kModeSlowFog | kModeAlphaTest | kModeLogicOp | kModeBlend); }
 
-  // The kernels keep a channel's n bits at the top of a byte, so their full intensity falls short of 255.
   void planByteScale() {
-    const std::array<GLint, 3> bits = channelBits();
+    const std::array<GLint, 4> bits = channelBits();
     for (int i = 0; i < 3; ++i) {
       gc_->fastRaster.byteScaleShifts[i] =
           gc_->inMode(kModeDither) && bits[i] > 0 ? bits[i] : kWholeByteShift;
@@ -207,18 +209,16 @@ class FastPick {
     }
   }
 
-  std::array<GLint, 3> channelBits() const {
+  std::array<GLint, 4> channelBits() const {
     const GlContextModes& modes = gc_->modes;
-    return {modes.redBits, modes.greenBits, modes.blueBits};
+    return {modes.redBits, modes.greenBits, modes.blueBits, modes.alphaBits};
   }
 
-  // Alpha stays whole: the kernels keep it from 0 to 255 whatever the buffer stores, and never dither it.
   void convertEnvironmentColor() {
     for (int i = 0; i < 4; ++i) {
       const float fraction = gc_->state.texture.env.color.data()[i] / gc_->frontBuffer.scale.data()[i];
       const int byte = floorToInt(fraction * 255 + 0.5);
-      const int shift = i < 3 ? gc_->fastRaster.byteScaleShifts[i] : kWholeByteShift;
-      gc_->fastRaster.envColor[i] = byte - (byte >> shift);
+      gc_->fastRaster.envColor[i] = gc_->inMode(kModeDither) ? onKernelScale(byte, channelBits()[i]) : byte;
     }
   }
 

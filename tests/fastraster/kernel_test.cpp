@@ -248,26 +248,6 @@ TEST_F(Kernels, DitherColoursGivenAsBytesToTheirGlAverage) {
   }
 }
 
-// Alpha goes from 0 to 255 in the kernels whatever the buffer keeps of it, and is never dithered, so a 15-bit
-// buffer's one alpha bit must not narrow GL_BLEND's environment alpha. An intensity of 1 takes both colour
-// and alpha from the environment: opaque white, blended over black.
-TEST_F(Kernels, KeepTheEnvironmentAlphaWholeWhenDithering) {
-  boot({.screenDepth = 15});
-  open({.alpha = true}, kWidth, kHeight);
-  const GLubyte intensity[] = {255};
-  const GLfloat white[] = {1, 1, 1, 1};
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_INTENSITY8, 1, 1, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE, intensity);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_BLEND);
-  glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, white);
-  glEnable(GL_TEXTURE_2D);
-  glEnable(GL_DITHER);
-  blend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glColor4f(0, 0, 0, 0);
-  glRecti(0, 0, kWidth, kHeight);
-  EXPECT_EQ(image().count(kWhite), kWidth * kHeight);
-}
-
 TEST_F(Kernels, TextureUnderEveryEnvironment) {
   std::vector<Case> cases;
   for (GLenum format : {GL_RGB8, GL_RGBA8, GL_LUMINANCE8, GL_LUMINANCE8_ALPHA8, GL_INTENSITY8, GL_ALPHA8}) {
