@@ -1,7 +1,6 @@
 // The fast roads of glDrawPixels: unsigned bytes at a zoom of 1 or -1, with no transfer and hardly a
 // fragment operation, written straight into a 16-bit RGB or an 8-bit index buffer.
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>

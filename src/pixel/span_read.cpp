@@ -1,5 +1,4 @@
 // The read procedures: a row of the colour, depth or stencil buffer, one value for each pixel.
-#include <bit>
 
 #include "core/context.h"
 #include "pixel/framebuffer_spans.h"

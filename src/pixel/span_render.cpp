@@ -2,7 +2,6 @@
 // element that it can be given. An emitter takes a pixel once and emits it wherever the zoom puts it.
 #include <algorithm>
 #include <array>
-#include <bit>
 
 #include "core/context.h"
 #include "pixel/framebuffer_spans.h"
