@@ -88,7 +88,10 @@ class FastTriangles : public GlTest {
 
   // A bitmap has the screen's depth.
   void take(const char* road, Target target, const Format& format, int screenDepth, int width, int height) {
-    boot({.screenDepth = screenDepth, .environment = {{road, "1"}}});
+    boot({.screenDepth = screenDepth,
+          .screenWidth = std::max(256, width + 64),
+          .screenHeight = std::max(192, height + 64),
+          .environment = {{road, "1"}}});
     if (target == Target::kWindow) {
       open(format, width, height);
     } else {
@@ -267,34 +270,42 @@ TEST_F(FastTriangles, TakeTexelCentresAtPixelCentres) {
 }
 
 // Corners on whole pixels lie where the generic fill has them, so both fill the same pixels, centres on an
-// edge included.
+// edge included. A pixel centre that is not on an edge lies at least 1 / (2 dy) beside it, dy the rows that
+// the edge crosses: the large triangles bring centres within a 500th of a pixel of their edges, as the
+// first of them does beside its edge of 251 rows.
 TEST_F(FastTriangles, FillWhatTheGenericFillFillsBetweenWholePixels) {
-  constexpr int kSide = 24, kTriangles = 300;
-  std::minstd_rand random(21);
-  std::vector<std::array<Point, 3>> triangles(kTriangles);
-  for (auto& corners : triangles) {
-    for (Point& corner : corners) corner = {double(random() % (kSide + 1)), double(random() % (kSide + 1))};
-  }
-  const auto drawEach = [&](const char* road, Target target, int screenDepth) {
-    take(road, target, {}, screenDepth, kSide, kSide);
-    std::vector<Image> images;
-    for (const auto& [a, b, c] : triangles) {
-      glClear(GL_COLOR_BUFFER_BIT);
-      draw(GL_TRIANGLES, {a, b, c});
-      images.push_back(readPixels(0, 0, kSide, kSide));
+  const struct { int width, height, triangles; } kShapes[] = {{24, 24, 300}, {300, 300, 12}};
+  for (const auto& shape : kShapes) {
+    SCOPED_TRACE(testing::Message() << shape.width << " x " << shape.height);
+    std::minstd_rand random(21);
+    std::vector<std::array<Point, 3>> triangles(shape.triangles);
+    for (auto& corners : triangles) {
+      for (Point& corner : corners) {
+        corner = {double(random() % (shape.width + 1)), double(random() % (shape.height + 1))};
+      }
     }
-    return images;
-  };
-  for (int screenDepth : {16, 32}) {
-    for (Target target : kTargets) {
-      const std::vector<Image> expected = drawEach("__GL_DISABLE_FASTPATH", target, screenDepth);
-      for (const char* road : kRoads) {
-        const std::vector<Image> actual = drawEach(road, target, screenDepth);
-        for (int i = 0; i < kTriangles; ++i) {
-          const testing::AssertionResult same = sameImage(actual[i], expected[i]);
-          EXPECT_TRUE(same) << road << ", " << kTargetNames[int(target)] << ", " << screenDepth
-                            << " bits, triangle " << i;
-          if (!same) break;
+    if (shape.width == 300) triangles[0] = {Point{146, 88}, Point{234, 32}, Point{98, 283}};
+    const auto drawEach = [&](const char* road, Target target, int screenDepth) {
+      take(road, target, {}, screenDepth, shape.width, shape.height);
+      std::vector<Image> images;
+      for (const auto& [a, b, c] : triangles) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        draw(GL_TRIANGLES, {a, b, c});
+        images.push_back(readPixels(0, 0, shape.width, shape.height));
+      }
+      return images;
+    };
+    for (int screenDepth : {16, 32}) {
+      for (Target target : kTargets) {
+        const std::vector<Image> expected = drawEach("__GL_DISABLE_FASTPATH", target, screenDepth);
+        for (const char* road : kRoads) {
+          const std::vector<Image> actual = drawEach(road, target, screenDepth);
+          for (int i = 0; i < shape.triangles; ++i) {
+            const testing::AssertionResult same = sameImage(actual[i], expected[i]);
+            EXPECT_TRUE(same) << road << ", " << kTargetNames[int(target)] << ", " << screenDepth
+                              << " bits, triangle " << i;
+            if (!same) break;
+          }
         }
       }
     }

@@ -11,10 +11,11 @@ namespace {
 constexpr float kOne = 1.0f, kThree = 3.0f;
 
 // An edge's x is computed to a float step (2^-11) and walked with 22-bit fractions, which lose less than
-// 2^-10 over any edge in range; this is more. A centre that lies exactly on an edge is then decided as the
-// generic fill decides it, and so is any other that lies farther from the edge than this: between corners on
-// whole pixels, every centre off an edge of fewer than 256 rows.
-constexpr float kCoarseEdgeNudge = 0x1p-9f;
+// 2^-22 a row: over an edge of fewer than 256 rows less than 2^-11 + 2^-14 in all, which this exceeds. A
+// centre that lies exactly on an edge is then decided as the generic fill decides it, and so is any other
+// that lies farther from the edge than this and that loss together. Between corners on whole pixels a
+// centre off an edge of dy rows lies at least 1 / (2 dy) from it: for fewer than 256 rows, twice this.
+constexpr float kCoarseEdgeNudge = 0x1p-10f;
 
 // Truncation keeps an edge from overshooting its ends. The planes' rounding biases need 53 bits, which the
 // application may have switched off.
