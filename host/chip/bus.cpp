@@ -7,6 +7,7 @@
 
 #include "ddraw/video_memory.h"
 #include "kernel/machine.h"
+#include "zel64/registers.h"
 
 namespace zelhost::chip {
 
@@ -21,6 +22,8 @@ void reject(const char* format, ...) {
 }
 
 std::span<std::byte> surfaceAt(uint32_t origin, const char* role) {
+  // The board models no AGP aperture, so a bus address can only be a video memory offset gone astray.
+  if (origin & zel64::kOriginInAgp) reject("the %s origin 0x%X is a bus address in AGP memory", role, origin);
   const std::span<std::byte> memory = videoMemory();
   if (origin >= memory.size() || !isAllocatedVideoMemory(&memory[origin], 1)) {
     reject("the %s origin 0x%X lies in no live surface", role, origin);

@@ -90,6 +90,7 @@ struct GlZelContext {
   bool stateDirty;         // the register image must be posted before the next primitive
   GlZelPostKind postKind;  // meaningful only while the state is not dirty
   float xOffset, yOffset;  // from window coordinates to the surface's, which start at the window's corner
+  GLint surfaceLead;       // the columns by which the surfaces start before the window, 0 or 1
   float depthUnitScale;    // one unit of polygon offset, in window z
 
   // The render surface and its lock.

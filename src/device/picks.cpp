@@ -24,12 +24,16 @@ constexpr GLuint kLineModes = 1 << GL_LINES | 1 << GL_LINE_LOOP | 1 << GL_LINE_S
 constexpr GLuint kPolygonModes = 1 << GL_TRIANGLES | 1 << GL_TRIANGLE_STRIP | 1 << GL_TRIANGLE_FAN |
                                  1 << GL_QUADS | 1 << GL_QUAD_STRIP | 1 << GL_POLYGON;
 
-// One pitch register, in whole pixels, serves colour and depth, and the clip register is narrow.
+// One pitch register, in whole pixels, serves colour and depth, and the clip register is narrow. The chip
+// dithers by the surface's columns, so a surface that starts before the window would put the dither out of
+// step with the window's.
 bool surfaceSuitsChip(const GlContext* gc) {
-  const auto hasPitch = [pitch = GLint(gc->device.triState.raster.pitch)](const GlBufferHeader& buffer) {
+  const GlZelContext& device = gc->device;
+  const auto hasPitch = [pitch = GLint(device.triState.raster.pitch)](const GlBufferHeader& buffer) {
     return buffer.drawableBuffer->pitch == pitch * buffer.drawableBuffer->elementSize;
   };
-  const GLint lastColumn = gc->window.width - 1;
+  const GLint lastColumn = device.surfaceLead + gc->window.width - 1;
+  if (device.surfaceLead != 0 && gc->inMode(kModeDither)) return false;
   return renderSurfaceIsSet(gc) && hasPitch(*gc->buffers.draw) &&
          (!gc->modes.haveDepth || hasPitch(gc->depthBuffer)) && lastColumn <= GLint{zel64::kClipColumnMask};
 }
@@ -58,11 +62,12 @@ bool pickStipple(GlContext* gc) {
   if (!gc->inMode(kModePolygonStipple)) return true;
   if (gc->dirty.state & kDirtyPolygonStipple) gc->procs.convertPolygonStipple(gc);
 
-  // Bit 31 of each row becomes the window's column 0.
+  // Bit 31 of each row becomes the surface's column 0.
   const GlWindow& window = gc->window;
+  const GLint firstColumn = window.biasedX - gc->device.surfaceLead;
   GLuint rows[kPolygonStippleSize];
   for (GLint y = 0; y < kPolygonStippleSize; ++y) {
-    rows[y] = std::rotl(polygonStippleRow(gc, window.biasedY + y), window.biasedX);
+    rows[y] = std::rotl(polygonStippleRow(gc, window.biasedY + y), firstColumn);
   }
   return GetHwStipple(rows, &gc->device.stippleMode);
 }

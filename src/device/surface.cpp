@@ -25,10 +25,17 @@ void submitQuietly(GlContext* gc) {
 
 // The chip hangs its dither matrix and stipple patterns from a surface's origin, and the dither must not
 // change as the window moves, so the surfaces start at the window's corner and not at the buffers' origin.
-uintptr_t windowCorner(const GlContext* gc, const GlDrawableBuffer& buffer) {
-  const GlWindow& window = gc->window;
-  const intptr_t x = window.biasedX - kWindowBias, y = window.biasedY - kWindowBias;
+// Bit 0 of an origin would make it a bus address, so with one-byte pixels a window at an odd column has its
+// surfaces start one column before it.
+uintptr_t surfaceCorner(const GlContext* gc, const GlDrawableBuffer& buffer, GLint firstColumn) {
+  const intptr_t x = firstColumn - kWindowBias, y = gc->window.biasedY - kWindowBias;
   return buffer.base + uintptr_t(y * buffer.pitch + x * buffer.elementSize);
+}
+
+GLint surfaceFirstColumn(const GlContext* gc, const GlDrawableBuffer& color) {
+  const GLint windowColumn = gc->window.biasedX;
+  const bool odd = surfaceCorner(gc, color, windowColumn) & kOriginInAgp;
+  return odd ? windowColumn - 1 : windowColumn;
 }
 
 }  // namespace
@@ -47,13 +54,15 @@ void __glZelUpdateSurfaceInfo(GlContext* gc) {
 
 bool __glZelSetRenderSurface(GlContext* gc) {
   const GlDrawableBuffer& color = *gc->buffers.draw->drawableBuffer;
-  const auto colorOrigin = chipOrigin(windowCorner(gc, color));
+  const GLint firstColumn = surfaceFirstColumn(gc, color);
+  const auto colorOrigin = chipOrigin(surfaceCorner(gc, color, firstColumn));
   const auto depthOrigin =
-      gc->modes.haveDepth ? chipOrigin(windowCorner(gc, *gc->depthBuffer.drawableBuffer)) : 0;
+      gc->modes.haveDepth ? chipOrigin(surfaceCorner(gc, *gc->depthBuffer.drawableBuffer, firstColumn)) : 0;
   if (!colorOrigin || !depthOrigin) return false;
 
   GlZelContext& device = gc->device;
-  device.xOffset = -gc->window.biasedX;
+  device.surfaceLead = gc->window.biasedX - firstColumn;
+  device.xOffset = -firstColumn;
   device.yOffset = -gc->window.biasedY;
   device.triState.raster.colorOrigin = *colorOrigin;
   device.triState.raster.depthOrigin = *depthOrigin;
@@ -71,7 +80,8 @@ bool renderSurfaceIsSet(const GlContext* gc) {
 
 void __glZelSetHWClipping(GlContext* gc) {
   GlZelRasterState& raster = gc->device.triState.raster;
-  GlRect box = gc->transform.clipBox.movedBy(-gc->window.biasedX, -gc->window.biasedY);
+  GlRect box =
+      gc->transform.clipBox.movedBy(-gc->window.biasedX + gc->device.surfaceLead, -gc->window.biasedY);
   // The last column and row are inclusive, so an empty box, such as that of a window without width, would
   // wrap its last column round to the chip's widest clip. One row and column past its end keep it empty.
   if (box.empty()) box = {1, 1, 1, 1};

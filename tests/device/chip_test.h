@@ -51,10 +51,16 @@ class ChipTest : public GlTest {
     return zelhost::chipCounters().*counter - before;
   }
 
+  // A window at an even column, where the chip dithers one-byte pixels too.
+  TestWindow& openOnEvenColumn(const Format& format) {
+    closeAll();
+    return addWindow(format, {.width = kSize, .height = kSize, .x = 38});
+  }
+
   // The picture of a scene in a new window. Only a double-buffered one is drawn by the chip.
   Image render(Format format, bool doubleBuffer, const std::function<void()>& scene) {
     format.doubleBuffer = doubleBuffer;
-    open(format, kSize, kSize);
+    openOnEvenColumn(format);
     scene();
     EXPECT_NO_GL_ERROR();
     return image();

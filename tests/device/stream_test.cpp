@@ -58,6 +58,25 @@ TEST_F(StreamTest, ATriangleIsARegisterPostAndThreeVertices) {
   EXPECT_NEAR(real(v[17]), 12, 0.001);
 }
 
+// An origin with bit 0 set is a bus address, so with one-byte pixels the surfaces of a window at an odd
+// column start a column before it. Without dithering the chip draws there, counting from that column; with
+// it, the chip's dither would be a column out, and software draws.
+TEST_F(StreamTest, OneBytePixelsAtAnOddColumnStartOnTheColumnBefore) {
+  boot({.screenDepth = 8});
+  open(kChipFormat);
+  const auto posts = trace(drawTriangle).posts;
+  ASSERT_EQ(posts.size(), 2u);
+  const Words& r = posts[0].words;
+  EXPECT_EQ(r[6] % kColorRowAlignment, kOffsetX - 1u);
+  EXPECT_EQ(r[7] % kDepthRowAlignment, (kOffsetX - 1) * 2u);
+  EXPECT_EQ(r[8], 32u << 16 | 1);
+  const Words& v = posts[1].words;
+  EXPECT_EQ((Words{v[0], v[8], v[16]}), (Words{bits(3), bits(21), bits(3)}));
+
+  glEnable(GL_DITHER);
+  EXPECT_EQ(trianglesOnChip(drawTriangle), 0);
+}
+
 TEST_F(StreamTest, StateBecomesRegisterWords) {
   struct Case {
     const char* name;
@@ -99,7 +118,7 @@ TEST_F(StreamTest, TheScreenGivesThePlaneMaskAndPixelFormat) {
                              {32, 32, 0x00FFFFFF, 0x4000000A}};
   for (const auto& [screen, depth, planeMask, pixelFormat] : kCases) {
     boot({.screenDepth = screen});
-    open({.doubleBuffer = true, .depth = depth});
+    openOnEvenColumn({.doubleBuffer = true, .depth = depth});
     glEnable(GL_DITHER);
     EXPECT_EQ(slice(trace(drawTriangle).posts.at(0).words, 16, 2), (Words{planeMask, pixelFormat})) << screen;
   }

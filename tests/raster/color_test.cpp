@@ -190,7 +190,11 @@ TEST_F(Colors, DitherTheSameWhereverTheWindowLies) {
           scene.draw();
           glPopAttrib();
           target.present();
-          EXPECT_EQ(zelhost::chipCounters().triangles > chipTriangles, road.chip && scene.chipDraws);
+          // The chip's surfaces start on an even byte, and it dithers by their columns, so on one-byte pixels
+          // a window at an odd column goes to software.
+          const bool chipCanFollow = screen.screenDepth != 8 || corner.x % 2 == 0;
+          EXPECT_EQ(zelhost::chipCounters().triangles > chipTriangles,
+                    road.chip && scene.chipDraws && chipCanFollow);
           return zelhost::readScreenValues(target.screenRect());
         };
         const std::vector<uint32_t> expected = picture({first.left, first.top});
