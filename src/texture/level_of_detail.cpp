@@ -11,9 +11,9 @@
 namespace {
 
 GLfloat squaredTexels(const GlContext* gc, GLfloat ds, GLfloat dt) {
-  const GlTextureLevel& base = *gc->texture.current->levels[0];
-  const GLfloat du = ds * base.innerWidthF;
-  const GLfloat dv = dt * base.innerHeightF;
+  const GlTextureObject& texture = *gc->texture.current;
+  const GLfloat du = ds * texture.levels[0]->innerWidthF;
+  const GLfloat dv = dt * texture.texelsAlongT();
   return du * du + dv * dv;
 }
 

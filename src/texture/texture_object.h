@@ -101,6 +101,10 @@ struct GlTextureObject : GlNamesRecord {
   // Another context may be drawing with it, so its levels and parameters must stay.
   bool inSharedUse() const { return __atomic_load_n(&bindings, __ATOMIC_RELAXED) > 1; }
 
+  // The texels of level 0 that a unit of t spans: none in a one-dimensional texture, which has no second
+  // coordinate however t changes.
+  GLfloat texelsAlongT() const { return dimension == 1 ? 0 : levels[0]->innerHeightF; }
+
   // An index texture has the components of its palette.
   GLenum sampledBaseFormat() const {
     return levels[0]->baseFormat == GL_COLOR_INDEX ? palette.baseFormat : levels[0]->baseFormat;

@@ -193,4 +193,30 @@ TEST_F(LevelOfDetail, StaysWithinGlsBoundsAtEveryPixelOfARecedingPlane) {
   }
 }
 
+// A one-dimensional texture has no second coordinate, so however fast t changes, only s sets the level.
+// Face on, s runs over one texel of level 0 a pixel, which magnifies.
+TEST_F(LevelOfDetail, OfAOneDimensionalTextureFollowsSAlone) {
+  for (const int screenDepth : {16, 32}) {
+    for (const Road& road : kRoads) {
+      SCOPED_TRACE(testing::Message() << road.name << ", " << screenDepth << " bits");
+      take(road, screenDepth);
+      glDisable(GL_TEXTURE_2D);
+      for (int level = 0; level <= kLastLevel; ++level) {
+        loadLevel(Image(kTexels >> level, 1, kLevelColors[level]), GL_RGB, level, 0, GL_TEXTURE_1D);
+      }
+      useFilters(GL_NEAREST_MIPMAP_NEAREST, GL_NEAREST, GL_TEXTURE_1D);
+      glMatrixMode(GL_PROJECTION);
+      glLoadIdentity();
+      glClear(GL_COLOR_BUFFER_BIT);
+      glBegin(GL_QUADS);
+      for (const auto& [x, y] : {std::pair{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}) {
+        glTexCoord2d(x + 1, (y + 1) * 500.0);
+        glVertex2i(x, y);
+      }
+      glEnd();
+      EXPECT_EQ(image().count(kLevelColors[0]), kSize * kSize);
+    }
+  }
+}
+
 }  // namespace

@@ -103,17 +103,18 @@ template <bool kRho>
 class Footprint {
  public:
   explicit Footprint(const GlFRSpan& span) {
-    const GlTextureLevel& level = *span.gc->texture.current->levels[0];
+    const GlTextureObject& texture = *span.gc->texture.current;
+    const double texelsAlongS = texture.levels[0]->innerWidthF, texelsAlongT = texture.texelsAlongT();
     const double s = span.sw.chunkValue, t = span.tw.chunkValue, q = span.qw.chunkValue;
     const double sx = span.sw.dx, tx = span.tw.dx, qx = span.qw.dx;
     const double sy = span.sw.dvdy, ty = span.tw.dvdy, qy = span.qw.dvdy;
-    const double acrossS = level.innerWidthF * (sx * q - s * qx);
-    const double acrossT = level.innerHeightF * (tx * q - t * qx);
+    const double acrossS = texelsAlongS * (sx * q - s * qx);
+    const double acrossT = texelsAlongT * (tx * q - t * qx);
     across_ = float(acrossS * acrossS + acrossT * acrossT);
-    downS_ = float(level.innerWidthF * (sy * q - s * qy));
-    downT_ = float(level.innerHeightF * (ty * q - t * qy));
-    downSStep_ = float(level.innerWidthF * (sy * qx - sx * qy));
-    downTStep_ = float(level.innerHeightF * (ty * qx - tx * qy));
+    downS_ = float(texelsAlongS * (sy * q - s * qy));
+    downT_ = float(texelsAlongT * (ty * q - t * qy));
+    downSStep_ = float(texelsAlongS * (sy * qx - sx * qy));
+    downTStep_ = float(texelsAlongT * (ty * qx - tx * qy));
     q_ = span.qw.chunkValue;
     qStep_ = span.qw.dx;
   }
