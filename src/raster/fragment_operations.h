@@ -19,10 +19,12 @@ inline GLuint polygonStippleRow(const GlContext* gc, GLint y) {
   return std::rotr(gc->polygon.stipple[row % kPolygonStippleSize], gc->window.biasedX);
 }
 
-// A line's scale factor is interpolated with its coordinates.
-inline void applyTexture(GlContext* gc, GlColor* color, const GlInterpolants& at) {
+// A line's scale factor follows from the fragment's own coordinates and the line's ends. In perspective it
+// changes as 1 / q^4 along the line, so it cannot be carried from the ends.
+inline void applyLineTexture(GlContext* gc, GlColor* color, const GlInterpolants& at) {
   const GLfloat w = inverseOrZero(at.q);
-  gc->procs.textureFragment(gc, color, at.s * w, at.t * w, at.rho * w);
+  const GLfloat rho = gc->procs.computeLineRho(gc, at.s, at.t, at.q);
+  gc->procs.textureFragment(gc, color, at.s * w, at.t * w, rho);
 }
 
 // A polygon's follows from the fragment's own coordinates and the span's gradients.

@@ -57,11 +57,6 @@ void LineSegment::startSpan() {
   GlSpanState& span = gc_->polygon.span;
   const GLfloat inverseLength = 1 / line.majorLength;
 
-  if (gc_->inMode(kModeTexture)) {
-    for (GlInterpolants* at : {&start_.values, &end_.values}) {
-      at->rho = gc_->procs.computeLineRho(gc_, at->s, at->t, at->q) * at->q;
-    }
-  }
   forEachInterpolant(
       gc_,
       [&](GLfloat& first, GLfloat& step, GLfloat from, GLfloat to) {

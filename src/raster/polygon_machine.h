@@ -18,7 +18,7 @@ inline constexpr GLint kSpanMaskWords = kMaxSpanLength / kFragmentsPerMaskWord;
 // What is interpolated in floating point across a primitive, or the rate at which it changes.
 struct GlInterpolants {
   GlColor color;         // Colour-buffer units; in index mode the index is in `r`.
-  GLfloat s, t, q, rho;  // Not yet divided by q. Only lines carry rho here; polygons find it per fragment.
+  GLfloat s, t, q;  // Not yet divided by q.
   GLfloat fog;           // The fog factor, or eye z under the fog hint GL_NICEST.
 };
 

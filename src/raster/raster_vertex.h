@@ -34,7 +34,7 @@ inline GLuint limitedDepth(const GlContext* gc, GLdouble z) {
   return saturateToUint(clampTo<GLdouble>(z, 0, gc->constants.depthMaximum));
 }
 
-// Takes only what the state interpolates. A line's rho is left for when its direction is known.
+// Takes only what the state interpolates.
 RasterVertex rasterVertex(const GlContext* gc, const GlVertex& vertex);
 
 // Where rows run downwards, GL's y = 0 lies one float step short of the mirrored edge, so that aliased
@@ -58,7 +58,6 @@ inline void forEachInterpolant(const GlContext* gc, Visit visit, Records&... rec
     visit(records.s...);
     visit(records.t...);
     visit(records.q...);
-    visit(records.rho...);
   }
   if (modes & kModeSlowFog) visit(records.fog...);
 }

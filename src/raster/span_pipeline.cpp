@@ -107,12 +107,11 @@ bool __glTextureSpan(GlContext* gc) {
   const GlInterpolants& step = span.dx;
   GlInterpolants at = span.start;
   visitFragments<kStippled>(
-      span, [&](GLint i) { (kPolygon ? applyPolygonTexture : applyTexture)(gc, &span.colors[i], at); },
+      span, [&](GLint i) { (kPolygon ? applyPolygonTexture : applyLineTexture)(gc, &span.colors[i], at); },
       [&] {
         at.s += step.s;
         at.t += step.t;
         at.q += step.q;
-        at.rho += step.rho;
       });
   return false;
 }

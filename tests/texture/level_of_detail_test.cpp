@@ -78,6 +78,29 @@ struct Plane {
     glEnd();
   }
 
+  // The line across / acrossRepeats of the way over, from the near edge to the far one.
+  void drawLineAlong(double a) const {
+    glBegin(GL_LINES);
+    for (const double b : {0.0, alongRepeats}) {
+      const Vector at = plus(origin, plus(times(a, across), times(b, along)));
+      glTexCoord2d(a, b);
+      glVertex3d(at[0], at[1], at[2]);
+    }
+    glEnd();
+  }
+
+  // The direction in the window of a line drawn along the plane.
+  std::array<double, 2> windowDirectionAlong(double a) const {
+    const auto project = [&](double b) {
+      const Vector eye = plus(origin, plus(times(a, across), times(b, along)));
+      return std::array<double, 2>{kSize / 2.0 * (1 - eye[0] / eye[2]), kSize / 2.0 * (1 - eye[1] / eye[2])};
+    };
+    const auto [x0, y0] = project(1);
+    const auto [x1, y1] = project(2);
+    const double length = std::hypot(x1 - x0, y1 - y0);
+    return {(x1 - x0) / length, (y1 - y0) / length};
+  }
+
   // Takes a window position (x, y, 1) to (s, t, 1), each times the same factor. The frustum makes clip x, y
   // and w of an eye point x, y and -z, and the viewport takes x / w from [-1, 1] to [0, kSize].
   Matrix windowToTexture() const {
@@ -114,18 +137,32 @@ struct Bounds {
   int lowest, highest;
 };
 
-Bounds boundsAt(const Matrix& toTexture, int x, int y) {
+// The derivatives of s / w and t / w along x and y at a pixel's centre, in texels of level 0.
+Matrix texelDerivativesAt(const Matrix& toTexture, int x, int y) {
   const Vector p = {x + 0.5, y + 0.5, 1};
   const double s = dot(toTexture[0], p), t = dot(toTexture[1], p), w = dot(toTexture[2], p);
-  // Of s / w and t / w, in texels of level 0.
   const auto derivative = [&](double value, int coordinate, int axis) {
     return kTexels * (toTexture[coordinate][axis] * w - value * toTexture[2][axis]) / (w * w);
   };
-  const double derivatives[] = {derivative(s, 0, 0), derivative(s, 0, 1), derivative(t, 1, 0),
-                                derivative(t, 1, 1)};
+  return {Vector{derivative(s, 0, 0), derivative(s, 0, 1), 0},
+          Vector{derivative(t, 1, 0), derivative(t, 1, 1), 0}, Vector{}};
+}
+
+Bounds boundsAt(const Matrix& toTexture, int x, int y) {
+  const Matrix d = texelDerivativesAt(toTexture, x, y);
   double largest = 0, sum = 0;
-  for (const double d : derivatives) largest = std::max(largest, std::fabs(d)), sum += std::fabs(d);
+  for (const double each : {d[0][0], d[0][1], d[1][0], d[1][1]}) {
+    largest = std::max(largest, std::fabs(each)), sum += std::fabs(each);
+  }
   return {levelFor(std::log2(largest) - kLogarithmSlack), levelFor(std::log2(sum))};
+}
+
+// A line's scale factor is the length of the texel derivative along the line itself.
+Bounds lineBoundsAt(const Matrix& toTexture, int x, int y, const std::array<double, 2>& direction) {
+  const Matrix d = texelDerivativesAt(toTexture, x, y);
+  const double rho = std::hypot(d[0][0] * direction[0] + d[0][1] * direction[1],
+                                d[1][0] * direction[0] + d[1][1] * direction[1]);
+  return {levelFor(std::log2(rho) - kLogarithmSlack), levelFor(std::log2(rho) + kLogarithmSlack)};
 }
 
 // Each channel of a level's colour is 0 or 255, which every screen keeps.
@@ -190,6 +227,35 @@ TEST_F(LevelOfDetail, StaysWithinGlsBoundsAtEveryPixelOfARecedingPlane) {
         ADD_FAILURE() << outside << " of " << drawn << " pixels are outside; see " << path;
       }
     }
+  }
+}
+
+// Lines take the generic rasterizer on every road.
+TEST_F(LevelOfDetail, OfALineStaysNearItsScaleFactorAtEveryPixel) {
+  take(kRoads[0], 32);
+  for (const Plane& plane : kPlanes) {
+    SCOPED_TRACE(plane.name);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const double a = plane.acrossRepeats / 2 + 0.25;
+    plane.drawLineAlong(a);
+    const Image picture = image();
+    const Matrix toTexture = plane.windowToTexture();
+    const auto direction = plane.windowDirectionAlong(a);
+    int drawn = 0, outside = 0;
+    for (int y = 0; y < kSize; ++y) {
+      for (int x = 0; x < kSize; ++x) {
+        if (picture.at(x, y) == kBlack) continue;
+        ++drawn;
+        const Bounds bounds = lineBoundsAt(toTexture, x, y, direction);
+        const int level = levelShown(picture.at(x, y));
+        if ((level < bounds.lowest || level > bounds.highest) && ++outside <= 5) {
+          ADD_FAILURE() << "level " << level << " at (" << x << ", " << y << "), where GL gives "
+                        << bounds.lowest << " to " << bounds.highest;
+        }
+      }
+    }
+    EXPECT_GT(drawn, kSize / 3);
+    EXPECT_EQ(outside, 0) << "of " << drawn << " pixels";
   }
 }
 
