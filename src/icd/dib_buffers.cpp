@@ -199,14 +199,17 @@ bool bitmapMatches(const GlContextModes& modes, const DIBSECTION& bitmap) {
 bool followSelectedBitmap(WglDrawablePrivate* drawable) {
   // Whatever cannot be read is nothing, and stays nothing until something else is selected. Any two
   // bitmaps with the same description are the same pixels.
+  // Selecting the DC's own bitmap back is how a program lets go of its own: no error to report.
   DIBSECTION selected = {};
-  if (describeSelectedBitmap(drawable->hdc, &selected) != SelectionFault::kNone) selected = {};
+  const bool readable = describeSelectedBitmap(drawable->hdc, &selected) == SelectionFault::kNone;
+  if (!readable) selected = {};
   if (std::memcmp(&selected, &drawable->bitmap, sizeof selected) == 0) return false;
 
   GlDrawablePrivate* view = &drawable->view;
   const GlDrawableBuffer before = view->front;
   const bool wasTopDown = view->topDown;
-  if (!__wglInitUnmanagedDIB(&view->front, view)) {
+  drawable->bitmap = selected;
+  if (!readable || !__wglInitUnmanagedDIB(&view->front, view)) {
     discardDrawing(&view->front);
     view->front.width = view->front.height = 0;
     drawable->width = drawable->height = 0;

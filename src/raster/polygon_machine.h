@@ -17,9 +17,9 @@ inline constexpr GLint kSpanMaskWords = kMaxSpanLength / kFragmentsPerMaskWord;
 
 // What is interpolated in floating point across a primitive, or the rate at which it changes.
 struct GlInterpolants {
-  GlColor color;         // Colour-buffer units; in index mode the index is in `r`.
+  GlColor color;    // Colour-buffer units; in index mode the index is in `r`.
   GLfloat s, t, q;  // Not yet divided by q.
-  GLfloat fog;           // The fog factor, or eye z under the fog hint GL_NICEST.
+  GLfloat fog;      // The fog factor, or eye z under the fog hint GL_NICEST.
 };
 
 // What changes from one span's first fragment to the next one's when the left edge takes a step.

@@ -220,11 +220,14 @@ TEST_F(IcdTest, ABitmapOfAnotherFormatOrNoneIsNotDrawnInto) {
     glFinish();
     EXPECT_IMAGE(other.image(first.dc()), Image(12, 7));
 
+    // Putting the DC's own bitmap back is how a program lets go of its own, and no error.
+    zelhost::takeDebugOutput();
     SelectObject(first.dc(), stockBitmap());
     other.remove();
     drawScene(12, 7);
     readPixels(0, 0, 12, 7);
     EXPECT_NO_GL_ERROR();
+    EXPECT_EQ(zelhost::takeDebugOutput(), "");
 
     SelectObject(first.dc(), first.handle());
     EXPECT_IMAGE(first.image(), scene(10, 10));
