@@ -9,7 +9,7 @@ using namespace x86;
 
 namespace {
 
-constexpr Operand kSumBelowTerm[] = {st1, st2, st3};
+constexpr Operand kSumBelowTerm[] = {st1, st2, st3, st4};
 constexpr int kDiffuseSum = 0;
 constexpr int kSpecularSum = 1;
 
@@ -41,6 +41,8 @@ void VertexGenerator::do_normal_transform() {
            false);
 }
 
+// Each dot product is stored only for its sign to be read as an integer; the products take it from the
+// stack, so that no load waits on that store.
 void VertexGenerator::addLights() {
   const GlPowerTable& power = gc->light.material[kFrontFace].specularPower;
   const Operand normal = at(&scratch_.eyeNormal);
@@ -48,20 +50,20 @@ void VertexGenerator::addLights() {
   for (int i = 0; i < kMaxLights; ++i) {
     if (!(key_.lights & 1u << i)) continue;
     const GlLightSourceCache& light = gc->light.sources[i];
-    Label next, inTable(Label::kNear);
+    Label next, dropDot, inTable(Label::kNear);
 
     dot(normal, at(&light.unitDirection), 3);
-    fstp(cell_);
+    fst(cell_);
     cmp(cell_, 0);
-    jle(next);
-    addTerm(cell_, light.products[kFrontFace].diffuse, light.diffuseLuminance, kDiffuseSum);
+    jle(dropDot);
+    addTerm(st0, light.products[kFrontFace].diffuse, light.diffuseLuminance, kDiffuseSum);
+    fstp(st0);
 
     dot(normal, at(&light.halfVector), 3);
     fsub(at(&power.threshold));
-    fstp(cell_);
+    fst(cell_);
     cmp(cell_, 0);
-    jle(next);
-    fld(cell_);
+    jle(dropDot);
     fmul(at(&power.scale));
     fistp(cell_);
     mov(eax, cell_);
@@ -73,17 +75,22 @@ void VertexGenerator::addLights() {
     if (!litInPlace_) mov(ecx, at(&power.entries));
     addTerm(mem(entries, eax, sizeof(GLfloat)), light.products[kFrontFace].specular, light.specularLuminance,
             kSpecularSum);
+    jmp(next);
+    bind(dropDot);
+    fstp(st0);
     bind(next);
   }
 }
 
-// Adds factor * products to the three sums; in colour-index mode, factor * luminance to one of the two.
+// Adds factor * products to the three sums; in colour-index mode, factor * luminance to one of the two. A
+// factor in st0 sits above the sums.
 void VertexGenerator::addTerm(Operand factor, const GlColor& products, const GLfloat& luminance,
                               int indexSum) {
+  const int above = factor == st0 ? 1 : 0;
   for (int channel = 0; channel < (key_.colorIndex ? 1 : 3); ++channel) {
     fld(factor);
     fmul(key_.colorIndex ? at(&luminance) : component(at(&products), channel));
-    faddp(kSumBelowTerm[key_.colorIndex ? indexSum : channel], st0);
+    faddp(kSumBelowTerm[(key_.colorIndex ? indexSum : channel) + above], st0);
   }
 }
 
