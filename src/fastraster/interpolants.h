@@ -13,11 +13,6 @@ inline constexpr uint32_t kWindowEpsilonBits = 1;
 static_assert(floatFromBits(floatBits(float{kWindowBias}) + kWindowEpsilonBits) ==
               kWindowBias + kWindowEpsilon);
 
-// Where rows run downwards, corners lie a float step (kWindowEpsilon) above whole pixels, which moves an edge
-// of slope dx/dy by slope * kWindowEpsilon along x. Through a pixel centre, that outweighs the generic fill's
-// nudge for slopes below this one, and the edge passes left of the centre.
-inline constexpr float kSteepestNudgedSlope = static_cast<float>(-kEdgeNudge / kWindowEpsilon);
-
 // A 16-bit depth is the top half of a 32-bit one.
 inline bool hasShortDepth(const GlContext* gc) { return gc->modes.depthBits <= 16; }
 

@@ -51,9 +51,6 @@ struct GlFRCoordinateRange {
 
 struct GlFastRasterMachine {
   GlFRCoordinateRange ranges[2];  // For x and y. A triangle that leaves them is not drawn.
-  // The bits of the most negative slope dx/dy whose edges the generated set-up nudges to the right; see
-  // SetupGenerator::edge.
-  uint32_t lastNudgedSlope;
   // Red, green and blue bytes that come from 0 to 255 rather than from the channel's units (texels that stand
   // for the colour, the fog colour) are taken onto the kernels' scale as c - (c >> shift).
   // A dithered store adds up to one step and truncates, so there the shift is the channel's bits, which makes

@@ -70,7 +70,6 @@ bool limitCoordinates(GlContext* gc) {
     range.extent = floatBits(unmasked ? centre + reach + 1 - kSixteenth : kHighest) - range.lowest;
     range.shortfall = i == 1 && gc->window.yInverted ? kWindowEpsilonBits : 0;
   }
-  gc->fastRaster.lastNudgedSlope = gc->window.yInverted ? floatBits(kSteepestNudgedSlope) : UINT32_MAX;
   return true;
 }
 

@@ -271,20 +271,41 @@ TEST_F(FastTriangles, TakeTexelCentresAtPixelCentres) {
 
 // Corners on whole pixels lie where the generic fill has them, so both fill the same pixels, centres on an
 // edge included. A pixel centre that is not on an edge lies at least 1 / (2 dy) beside it, dy the rows that
-// the edge crosses: the large triangles bring centres within a 500th of a pixel of their edges, as the
-// first of them does beside its edge of 251 rows.
+// the edge crosses: the large triangles bring centres within a 500th of a pixel of their edges, and the
+// chosen ones closer still.
 TEST_F(FastTriangles, FillWhatTheGenericFillFillsBetweenWholePixels) {
-  const struct { int width, height, triangles; } kShapes[] = {{24, 24, 300}, {300, 300, 12}};
+  using Triangle = std::array<Point, 3>;
+  // Some edges are long, and some so wide that the float step of rows that run downwards moves them by
+  // more than the gap to the nearest centre.
+  const struct {
+    int width, height, randomTriangles;
+    std::vector<Triangle> chosen;
+  } kShapes[] = {
+      {24, 24, 300, {}},
+      {300, 300, 12, {{Point{146, 88}, Point{234, 32}, Point{98, 283}}}},
+      {1024,
+       520,
+       0,
+       {{Point{0, 0}, Point{393, 322}, Point{0, 322}},
+        {Point{393, 0}, Point{0, 322}, Point{393, 322}},
+        {Point{0, 0}, Point{550, 251}, Point{550, 0}},
+        {Point{584, 0}, Point{0, 227}, Point{0, 0}},
+        {Point{0, 0}, Point{1022, 1}, Point{0, 1}},
+        {Point{0, 0}, Point{399, 512}, Point{0, 512}},
+        {Point{397, 0}, Point{0, 512}, Point{397, 512}}}},
+  };
   for (const auto& shape : kShapes) {
     SCOPED_TRACE(testing::Message() << shape.width << " x " << shape.height);
     std::minstd_rand random(21);
-    std::vector<std::array<Point, 3>> triangles(shape.triangles);
-    for (auto& corners : triangles) {
+    std::vector<Triangle> triangles(shape.randomTriangles);
+    for (Triangle& corners : triangles) {
       for (Point& corner : corners) {
         corner = {double(random() % (shape.width + 1)), double(random() % (shape.height + 1))};
       }
     }
-    if (shape.width == 300) triangles[0] = {Point{146, 88}, Point{234, 32}, Point{98, 283}};
+    for (size_t i = 0; i < shape.chosen.size(); ++i) {
+      i < triangles.size() ? void(triangles[i] = shape.chosen[i]) : triangles.push_back(shape.chosen[i]);
+    }
     const auto drawEach = [&](const char* road, Target target, int screenDepth) {
       take(road, target, {}, screenDepth, shape.width, shape.height);
       std::vector<Image> images;
@@ -300,7 +321,7 @@ TEST_F(FastTriangles, FillWhatTheGenericFillFillsBetweenWholePixels) {
         const std::vector<Image> expected = drawEach("__GL_DISABLE_FASTPATH", target, screenDepth);
         for (const char* road : kRoads) {
           const std::vector<Image> actual = drawEach(road, target, screenDepth);
-          for (int i = 0; i < shape.triangles; ++i) {
+          for (size_t i = 0; i < triangles.size(); ++i) {
             const testing::AssertionResult same = sameImage(actual[i], expected[i]);
             EXPECT_TRUE(same) << road << ", " << kTargetNames[int(target)] << ", " << screenDepth
                               << " bits, triangle " << i;

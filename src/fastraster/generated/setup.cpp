@@ -1,26 +1,31 @@
 // Generates a set-up routine's frame, its edges and its buffer addresses. Biased coordinates lie in
 // [4096, 8192), where a float's bits are a fixed-point number with eleven fraction bits.
+#include <bit>
+
 #include "base/fpu.h"
 #include "fastraster/generated/generators.h"
 #include "fastraster/generated/setup_generator.h"
+#include "raster/fraction.h"
 
 using namespace x86;
 
 namespace {
 
-constexpr float kOne = 1.0f, kThree = 3.0f;
+constexpr float kOne = 1.0f, kTwoTo31 = 0x1p31f;
+constexpr double kEdgeNudgeDouble = kEdgeNudge;
 
-// An edge's x is computed to a float step (2^-11) and walked with 22-bit fractions, which lose less than
-// 2^-22 a row: over an edge of fewer than 256 rows less than 2^-11 + 2^-14 in all, which this exceeds. A
-// centre that lies exactly on an edge is then decided as the generic fill decides it, and so is any other
-// that lies farther from the edge than this and that loss together. Between corners on whole pixels a
-// centre off an edge of dy rows lies at least 1 / (2 dy) from it: for fewer than 256 rows, twice this.
-constexpr float kCoarseEdgeNudge = 0x1p-10f;
+// Edges take the generic fill's arithmetic, in doubles rounded to nearest, so that both fills decide every
+// pixel centre alike; only their conversions to integers truncate. The planes' rounding biases need 53 bits
+// too, which the application may have switched off.
+constexpr uint16_t kNearestControl = kFpuExceptionsMasked | kFpuPrecision53 | kFpuRoundToNearest;
+constexpr uint16_t kTruncatingControl = kFpuExceptionsMasked | kFpuPrecision53 | kFpuRoundTowardZero;
 
-// Truncation keeps an edge from overshooting its ends. The planes' rounding biases need 53 bits, which the
-// application may have switched off.
-constexpr uint16_t kEdgeControl = kFpuExceptionsMasked | kFpuPrecision24 | kFpuRoundTowardZero;
-constexpr uint16_t kPlaneControl = kFpuExceptionsMasked | kFpuPrecision53 | kFpuRoundToNearest;
+// The high word of a double in [4096, 8192) holds 12 bits of whole part above 8 of fraction; its low word
+// the next 32 bits of fraction.
+constexpr int kHighWordFractionBits = 8;
+constexpr uint32_t highWord(double value) {
+  return static_cast<uint32_t>(std::bit_cast<uint64_t>(value) >> 32);
+}
 
 // Until the planes, these point at the three Corners.
 constexpr Operand kTop = esi, kBottom = edi, kMiddle = ebp;
@@ -82,7 +87,7 @@ void* SetupGenerator::generate() {
   computeArea(exit);
 
   fstcw(at(&scratch_.callerControl));
-  fldcw(at(&kEdgeControl));
+  fldcw(at(&kNearestControl));
   computeEdges();
   mov(ecx, at(&gc->buffers.draw));
   buf(SPAN_FIELD(colorAddr), mem(ecx, offsetof(GlColorBuffer, drawableBuffer)));
@@ -90,7 +95,6 @@ void* SetupGenerator::generate() {
   if (uses.depth) buf(SPAN_FIELD(depthAddr), at(&gc->depthBuffer.drawableBuffer));
   mirrorEdges();
 
-  fldcw(at(&kPlaneControl));
   for (Operand corner : {kTop, kBottom, kMiddle}) mov(corner, CORNER(corner, vertex));
   computePlanes();
   fldcw(at(&scratch_.callerControl));
@@ -202,44 +206,46 @@ void SetupGenerator::edge(const Edge& fields, Operand from, Operand to, uint32_t
   fdiv(st1);
   fstp(st1);
   bind(haveSlope);  // st0 slope
-  fst(cell_);
-  mov(edx, cell_);
 
-  // An edge is nudged right, unless the float step of rows that run downwards moves it left by more.
-  Label unnudged(Label::kNear);
+  // x + dy * slope + nudge at the first scanline, its whole part and its fraction read from the bits.
   pushCentre(variable(firstScanline));
   fsub(CORNER(from, y));
   fmul(st1);
-  cmp(edx, at(&gc->fastRaster.lastNudgedSlope));
-  ja(unnudged);  // Unsigned: above a negative float's bits lie only those of steeper negative ones.
-  fadd(at(&kCoarseEdgeNudge));
-  bind(unnudged);
   fadd(CORNER(from, x));
-  fstp(cell_);
-  wholePart(variable(fields.x), cell_);
-  mov(eax, cell_);
-  shl(eax, 32 - kCoordinateFractionBits);
+  faddq(at(&kEdgeNudgeDouble));
+  fstpq(cell_);
+  mov(eax, cell_ + sizeof(uint32_t));
+  sub(eax, highWord(kWindowBias));
+  sar(eax, kHighWordFractionBits);
+  mov(variable(fields.x), eax);
+  mov(eax, cell_ + sizeof(uint32_t));
+  mov(edx, cell_);
+  shl(eax, 32 - kHighWordFractionBits);
+  shr(edx, kHighWordFractionBits);
+  or_(eax, edx);
   shr(eax, 1);
   mov(variable(fields.fraction), eax);
 
-  fst(cell_);
+  // The fraction step is what truncating the slope to 31 fraction bits leaves above the whole step.
+  fldcw(at(&kTruncatingControl));
   fist(step);
+  fld(st0);
+  fmul(at(&kTwoTo31));
+  fistpq(cell_);
+  fldcw(at(&kNearestControl));
+  mov(eax, cell_);
+  mov(edx, step);
+  shl(edx, 31);
+  sub(eax, edx);
+  mov(variable(fields.fractionStep), eax);
+
+  fstp(cell_);
   mov(ecx, cell_);
   sar(ecx, 31);
   or_(ecx, 1);
   mov(eax, step);
   add(eax, ecx);
   mov(step + sizeof(int32_t), eax);
-
-  // For f in (-1, 1), the 23 low bits of f + 3 are (f + 1) * 2^22.
-  fild(step);
-  fsubp(st1, st0);
-  fadd(at(&kThree));
-  fstp(cell_);
-  mov(eax, cell_);
-  shl(eax, 9);
-  xor_(eax, kFloatSignBit);
-  mov(variable(fields.fractionStep), eax);
 }
 
 void SetupGenerator::computeEdges() {
