@@ -199,7 +199,7 @@ bool bitmapMatches(const GlContextModes& modes, const DIBSECTION& bitmap) {
 bool followSelectedBitmap(WglDrawablePrivate* drawable) {
   // Whatever cannot be read is nothing, and stays nothing until something else is selected. Any two
   // bitmaps with the same description are the same pixels.
-  // Selecting the DC's own bitmap back is how a program lets go of its own: no error to report.
+  // None of it is reported, since selecting the DC's own bitmap back is how a program lets go of its own.
   DIBSECTION selected = {};
   const bool readable = describeSelectedBitmap(drawable->hdc, &selected) == SelectionFault::kNone;
   if (!readable) selected = {};
