@@ -3,6 +3,7 @@
 #include "core/begin_end.h"
 
 #include "core/command.h"
+#include "core/locks.h"
 
 namespace {
 
@@ -44,6 +45,9 @@ void restart(GlSelectState& select) {
 void APIENTRY __glim_Begin(GLenum mode) {
   GlContext* gc = contextOutsideBegin();
   if (!gc) return;
+  // Vertices are placed in the window as they come, so a change of the drawable (another bitmap selected, a
+  // new size) has to be taken in, and validated, before the first of them.
+  { DrawableLock deliverChanges(gc); }
   if (gc->beginMode == kNeedsValidation) {
     // Validation may put another glBegin into the table.
     validateIfNeeded(gc);

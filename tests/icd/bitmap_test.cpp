@@ -148,51 +148,55 @@ constexpr Format kEveryBuffer = {.depth = 16, .stencil = 8, .accum = true};
 // GDI tells nobody when another bitmap is selected, and the one before may then be deleted at once. The
 // bitmaps lie against guard pages, so that a store into a freed or too small one stops the test.
 TEST_F(IcdTest, DrawingGoesToTheBitmapSelectedNowWhileTheContextStaysCurrent) {
-  for (const zelhost::GuardPages side : {zelhost::GuardPages::kBefore, zelhost::GuardPages::kAfter}) {
-    for (const int bits : {16, 24, 32}) {
-      for (const bool topDown : {false, true}) {
-        restart();
-        zelhost::guardBlocks(side);
-        SCOPED_TRACE(testing::Message()
-                     << bits << " bits, top-down " << topDown << ", guard " << static_cast<int>(side));
-        TestBitmap& first = addBitmap(kEveryBuffer, 13, 9, bits, topDown);
-        SpareBitmap wider(21, 6, bits, !topDown);
-        SpareBitmap taller(5, 17, bits, topDown);
-        drawScene(13, 9);
-        glFinish();
-        EXPECT_IMAGE(first.image(), scene(13, 9));
-        zelhost::Ledger live = zelhost::ledger();
+  // Without the vertex cache, vertices are placed in the window as they come.
+  for (const char* vertexCache : {"1", "0"}) {
+    for (const zelhost::GuardPages side : {zelhost::GuardPages::kBefore, zelhost::GuardPages::kAfter}) {
+      for (const int bits : {16, 24, 32}) {
+        for (const bool topDown : {false, true}) {
+          restart({.environment = {{"__GL_VCACHE", vertexCache}}});
+          zelhost::guardBlocks(side);
+          SCOPED_TRACE(testing::Message() << bits << " bits, top-down " << topDown << ", guard "
+                                          << static_cast<int>(side) << ", vertex cache " << vertexCache);
+          TestBitmap& first = addBitmap(kEveryBuffer, 13, 9, bits, topDown);
+          SpareBitmap wider(21, 6, bits, !topDown);
+          SpareBitmap taller(5, 17, bits, topDown);
+          drawScene(13, 9);
+          glFinish();
+          EXPECT_IMAGE(first.image(), scene(13, 9));
+          zelhost::Ledger live = zelhost::ledger();
 
-        SelectObject(first.dc(), wider.handle());
-        GLint viewport[4];
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        EXPECT_EQ(viewport[2], 13);  // The application's, whatever the bitmap's size.
-        EXPECT_EQ(viewport[3], 9);
-        drawScene(21, 6);
-        glFinish();
-        EXPECT_IMAGE(wider.image(first.dc()), scene(21, 6));
-        expectOtherBuffersCover(21, 6);
+          SelectObject(first.dc(), wider.handle());
+          GLint viewport[4];
+          glGetIntegerv(GL_VIEWPORT, viewport);
+          EXPECT_EQ(viewport[2], 13);  // The application's, whatever the bitmap's size.
+          EXPECT_EQ(viewport[3], 9);
+          drawScene(21, 6);
+          glFinish();
+          EXPECT_IMAGE(wider.image(first.dc()), scene(21, 6));
+          expectOtherBuffersCover(21, 6);
 
-        SelectObject(first.dc(), taller.handle());
-        EXPECT_TRUE(DeleteObject(first.handle()));
-        drawScene(5, 17);
-        glFinish();
-        EXPECT_IMAGE(taller.image(first.dc()), scene(5, 17));
-        expectOtherBuffersCover(5, 17);
+          SelectObject(first.dc(), taller.handle());
+          EXPECT_TRUE(DeleteObject(first.handle()));
+          drawScene(5, 17);
+          glFinish();
+          EXPECT_IMAGE(taller.image(first.dc()), scene(5, 17));
+          expectOtherBuffersCover(5, 17);
 
-        SelectObject(first.dc(), wider.handle());
-        EXPECT_IMAGE(wider.image(first.dc()), Image(21, 6, kGreen));  // Untouched while it was out.
-        drawRect(1, 1, 3, 3, kYellow);
-        glFinish();
-        EXPECT_IMAGE(wider.image(first.dc()), Image(21, 6, kGreen).fill(1, 1, 3, 3, kYellow));
-        EXPECT_IMAGE(taller.image(), Image(5, 17, kGreen));
+          SelectObject(first.dc(), wider.handle());
+          EXPECT_IMAGE(wider.image(first.dc()), Image(21, 6, kGreen));  // Untouched while it was out.
+          drawRect(1, 1, 3, 3, kYellow);
+          glFinish();
+          EXPECT_IMAGE(wider.image(first.dc()), Image(21, 6, kGreen).fill(1, 1, 3, 3, kYellow));
+          EXPECT_IMAGE(taller.image(), Image(5, 17, kGreen));
 
-        // The depth and stencil buffers' sections were replaced each time, and only the first bitmap is gone.
-        --live["bitmap"];
-        for (const char* kind : {"bitmap", "device context"})
-          EXPECT_EQ(zelhost::ledger()[kind], live[kind]) << kind;
-        SelectObject(first.dc(), stockBitmap());
-        EXPECT_NO_GL_ERROR();
+          // The depth and stencil buffers' sections were replaced each time, and only the first bitmap is
+          // gone.
+          --live["bitmap"];
+          for (const char* kind : {"bitmap", "device context"})
+            EXPECT_EQ(zelhost::ledger()[kind], live[kind]) << kind;
+          SelectObject(first.dc(), stockBitmap());
+          EXPECT_NO_GL_ERROR();
+        }
       }
     }
   }
