@@ -49,13 +49,22 @@ struct GlFRCoordinateRange {
   uint32_t shortfall;
 };
 
+// A channel of n bits keeps its steps at the top of the kernels' bytes, so that its full intensity is
+// (2^n - 1) * 2^(8 - n). A byte from 0 to 255 goes onto that scale, rounded to the nearest unit, as
+// (byte * factor + 2^15) >> 16; the factor of 8 bits leaves every byte as it is.
+constexpr uint32_t kernelScaleFactor(int bits) {
+  const uint32_t full = ((1u << bits) - 1) << (8 - bits);
+  return (full * 65536 + 127) / 255;
+}
+constexpr int toKernelScale(int byte, uint32_t factor) { return (byte * factor + 0x8000) >> 16; }
+
 struct GlFastRasterMachine {
   GlFRCoordinateRange ranges[2];  // For x and y. A triangle that leaves them is not drawn.
   // Red, green and blue bytes that come from 0 to 255 rather than from the channel's units (texels that stand
-  // for the colour, the fog colour) are taken onto the kernels' scale as c - (c >> shift).
-  // A dithered store adds up to one step and truncates, so there the shift is the channel's bits, which makes
-  // 255 the full byte; otherwise it is 8, which leaves the byte to the store's truncation, close to rounding.
-  GLubyte byteScaleShifts[3];
+  // for the colour, the fog colour) are taken onto the kernels' scale by these factors (toKernelScale).
+  // A dithered store adds up to one step and truncates, so there 255 must become the channel's full
+  // intensity; otherwise the byte is left to the store's truncation, close to rounding.
+  uint32_t byteScales[3];
   GLubyte envColor[4];  // For GL_BLEND, from 0 to 255; reduced by the pick when dithering.
 
   // How the generated span loop finds its way back out through the set-up.

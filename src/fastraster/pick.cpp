@@ -94,12 +94,6 @@ bool masksEverything(const GlContext* gc) {
   return !state.redMask && !state.greenMask && !state.blueMask && !state.alphaMask;
 }
 
-// The kernels keep a channel's n bits at the top of a byte, so their full intensity falls short of 255.
-GLubyte onKernelScale(int byte, int bits) { return bits == 0 ? byte : byte - (byte >> bits); }
-
-// Moves no byte from 0 to 255.
-constexpr GLubyte kWholeByteShift = 8;
-
 class FastPick {
  public:
   FastPick(GlContext* gc, const Switches& switches)
@@ -136,8 +130,8 @@ class FastPick {
   void planByteScale() {
     const std::array<GLint, 4> bits = channelBits();
     for (int i = 0; i < 3; ++i) {
-      gc_->fastRaster.byteScaleShifts[i] =
-          gc_->inMode(kModeDither) && bits[i] > 0 ? bits[i] : kWholeByteShift;
+      gc_->fastRaster.byteScales[i] =
+          kernelScaleFactor(gc_->inMode(kModeDither) && bits[i] > 0 ? bits[i] : 8);
     }
   }
 
@@ -217,7 +211,9 @@ class FastPick {
     for (int i = 0; i < 4; ++i) {
       const float fraction = gc_->state.texture.env.color.data()[i] / gc_->frontBuffer.scale.data()[i];
       const int byte = floorToInt(fraction * 255 + 0.5);
-      gc_->fastRaster.envColor[i] = gc_->inMode(kModeDither) ? onKernelScale(byte, channelBits()[i]) : byte;
+      const int bits = channelBits()[i];
+      gc_->fastRaster.envColor[i] =
+          gc_->inMode(kModeDither) && bits > 0 ? toKernelScale(byte, kernelScaleFactor(bits)) : byte;
     }
   }
 

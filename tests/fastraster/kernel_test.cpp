@@ -166,7 +166,8 @@ TEST_F(Kernels, DitheringLeavesWhiteWhite) {
 // holds each once) every pixel must take one of the two levels nearest to GL's c (2^n - 1) / 255, and the
 // block must average to it, on each way to the buffer.
 TEST_F(Kernels, DitherColoursGivenAsBytesToTheirGlAverage) {
-  constexpr GLubyte kColors[][3] = {{128, 100, 200}, {255, 255, 255}, {17, 250, 91}, {0, 3, 161}};
+  constexpr GLubyte kColors[][3] = {
+      {128, 100, 200}, {255, 255, 255}, {17, 250, 91}, {0, 3, 161}, {28, 10, 60}};
   constexpr int kBlocks = std::size(kColors), kBlock = 4;
   const struct {
     const char* name;
@@ -238,7 +239,7 @@ TEST_F(Kernels, DitherColoursGivenAsBytesToTheirGlAverage) {
                                        std::to_string(i) + " of " + std::to_string(kColors[block][i]) +
                                        " at " + std::to_string(layout.depth) + " bits, generic " + generic;
               EXPECT_EQ(strays, 0) << what;
-              EXPECT_NEAR(average, expected, 0.15) << what;
+              EXPECT_NEAR(average, expected, 0.07) << what;
             }
           }
         }

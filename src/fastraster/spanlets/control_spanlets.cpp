@@ -77,10 +77,9 @@ void fogByDistance(uint32_t mask, GlFRSpan* span, const auto& blend) {
 // On the kernels' scale, which the colours that it is mixed with are on.
 std::array<int, 3> fogBytes(const GlFRSpan* span) {
   const GlFogState& fog = span->gc->state.fog;
-  const GLubyte* shifts = span->gc->fastRaster.byteScaleShifts;
-  std::array<int, 3> bytes = {fog.redByte, fog.greenByte, fog.blueByte};
-  for (int i = 0; i < 3; ++i) bytes[i] -= bytes[i] >> shifts[i];
-  return bytes;
+  const uint32_t* scales = span->gc->fastRaster.byteScales;
+  return {toKernelScale(fog.redByte, scales[0]), toKernelScale(fog.greenByte, scales[1]),
+          toKernelScale(fog.blueByte, scales[2])};
 }
 
 void addToIndex(GLubyte* entry, uint32_t fixed) {

@@ -44,7 +44,7 @@ class FragmentSource {
       value_[i] = blocks[i]->chunkValue;
       dx_[i] = State::kSmooth ? blocks[i]->dx : 0;
       env_[i] = span->gc->fastRaster.envColor[i];
-      if (State::kTexelIsColor && i < 3) shifts_[i] = span->gc->fastRaster.byteScaleShifts[i];
+      if (State::kTexelIsColor && i < 3) scales_[i] = span->gc->fastRaster.byteScales[i];
     }
   }
 
@@ -95,11 +95,11 @@ class FragmentSource {
   template <class Channel>
   [[gnu::always_inline]] int colorTexel(Channel, int i) const {
     if constexpr (Channel::kBitCount == 8) return texel(i);
-    return texel(i) - (texel(i) >> shifts_[i]);
+    return toKernelScale(texel(i), scales_[i]);
   }
 
   uint32_t value_[4] = {}, dx_[4] = {};
   int env_[4] = {};
-  int shifts_[3] = {};
+  uint32_t scales_[3] = {};
   const GLubyte* texel_;
 };
