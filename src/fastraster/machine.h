@@ -56,7 +56,7 @@ constexpr uint32_t kernelScaleFactor(int bits) {
   const uint32_t full = ((1u << bits) - 1) << (8 - bits);
   return (full * 65536 + 127) / 255;
 }
-constexpr int toKernelScale(int byte, uint32_t factor) { return (byte * factor + 0x8000) >> 16; }
+constexpr int toKernelScale(int value, uint32_t factor) { return (value * factor + 0x8000) >> 16; }
 
 struct GlFastRasterMachine {
   GlFRCoordinateRange ranges[2];  // For x and y. A triangle that leaves them is not drawn.
