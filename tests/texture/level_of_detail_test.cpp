@@ -230,6 +230,55 @@ TEST_F(LevelOfDetail, StaysWithinGlsBoundsAtEveryPixelOfARecedingPlane) {
   }
 }
 
+// Between two levels the filters blend by the fraction of the level of detail, so levels that differ only in
+// green show it: green is 36 lambda. A 16-bit screen keeps green in steps of 4.
+TEST_F(LevelOfDetail, BlendsTwoLevelsByTheFractionOfItsValue) {
+  constexpr int kGreenPerLevel = 36;
+  for (const int screenDepth : {16, 32}) {
+    const double tolerance = screenDepth == 16 ? 0.25 : 0.15;
+    for (const Road& road : kRoads) {
+      take(road, screenDepth);
+      glDisable(GL_DITHER);
+      for (int level = 0; level <= kLastLevel; ++level) {
+        const int side = kTexels >> level;
+        loadLevel(Image(side, side, Color{255, kGreenPerLevel * level, 0}), GL_RGB, level);
+      }
+      for (const GLenum filter : {GL_LINEAR_MIPMAP_LINEAR, GL_NEAREST_MIPMAP_LINEAR}) {
+        useFilters(filter, GL_NEAREST);
+        for (const Plane& plane : kPlanes) {
+          SCOPED_TRACE(testing::Message() << plane.name << ", " << road.name << ", " << screenDepth
+                                          << " bits, filter " << filter);
+          glClear(GL_COLOR_BUFFER_BIT);
+          plane.draw();
+          const Image picture = image();
+          const Matrix toTexture = plane.windowToTexture();
+          int drawn = 0, outside = 0;
+          for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+              if (picture.at(x, y) == kBlack) continue;
+              ++drawn;
+              const Matrix d = texelDerivativesAt(toTexture, x, y);
+              double largest = 0, sum = 0;
+              for (const double each : {d[0][0], d[0][1], d[1][0], d[1][1]}) {
+                largest = std::max(largest, std::fabs(each)), sum += std::fabs(each);
+              }
+              const auto level = [](double lambda) { return std::clamp(lambda, 0.0, double(kLastLevel)); };
+              const double low = level(std::log2(largest) - kLogarithmSlack), high = level(std::log2(sum));
+              const double lambda = double(picture.at(x, y).g) / kGreenPerLevel;
+              if ((lambda < low - tolerance || lambda > high + tolerance) && ++outside <= 5) {
+                ADD_FAILURE() << "level of detail " << lambda << " at (" << x << ", " << y
+                              << "), where GL allows " << low << " to " << high;
+              }
+            }
+          }
+          EXPECT_GT(drawn, kSize * kSize / 3);
+          EXPECT_EQ(outside, 0) << "of " << drawn << " pixels";
+        }
+      }
+    }
+  }
+}
+
 // Lines take the generic rasterizer on every road.
 TEST_F(LevelOfDetail, OfALineStaysNearItsScaleFactorAtEveryPixel) {
   take(kRoads[0], 32);
