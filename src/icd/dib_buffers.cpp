@@ -135,14 +135,10 @@ GlBufferUpdate UpdateUnmanaged(GlDrawableBuffer*, GLint, GLint, GLint, GLint, Gl
   return kBufferUpdated;
 }
 
-bool __wglInitUnmanagedDIB(GlDrawableBuffer* buffer, GlDrawablePrivate* view) {
-  WglDrawablePrivate* drawable = view->owner;
-  DIBSECTION bitmap;
-  drawable->bitmap = {};
-  if (!readSelectedBitmap(drawable->hdc, &bitmap)) return false;
-  drawable->bitmap = bitmap;
+// Makes the front buffer that bitmap, unless the visual does not match it.
+bool bindBitmap(GlDrawableBuffer* buffer, GlDrawablePrivate* view, const DIBSECTION& bitmap) {
   if (!bitmapMatches(*view->modes, bitmap)) return false;
-
+  WglDrawablePrivate* drawable = view->owner;
   resetBuffer(buffer, view, bitmap.dsBm.bmBitsPixel);
   buffer->update = UpdateUnmanaged;
   drawable->width = buffer->width = bitmap.dsBm.bmWidth;
@@ -151,6 +147,13 @@ bool __wglInitUnmanagedDIB(GlDrawableBuffer* buffer, GlDrawablePrivate* view) {
           roundUp(bitmap.dsBm.bmWidthBytes, sizeof(DWORD)));
   view->topDown = bitmap.dsBmih.biHeight < 0;
   return true;
+}
+
+bool __wglInitUnmanagedDIB(GlDrawableBuffer* buffer, GlDrawablePrivate* view) {
+  WglDrawablePrivate* drawable = view->owner;
+  if (readSelectedBitmap(drawable->hdc, &drawable->bitmap)) return bindBitmap(buffer, view, drawable->bitmap);
+  drawable->bitmap = {};
+  return false;
 }
 
 // Nothing can cover a bitmap.
@@ -209,7 +212,7 @@ bool followSelectedBitmap(WglDrawablePrivate* drawable) {
   const GlDrawableBuffer before = view->front;
   const bool wasTopDown = view->topDown;
   drawable->bitmap = selected;
-  if (!readable || !__wglInitUnmanagedDIB(&view->front, view)) {
+  if (!readable || !bindBitmap(&view->front, view, selected)) {
     discardDrawing(&view->front);
     view->front.width = view->front.height = 0;
     drawable->width = drawable->height = 0;
