@@ -47,7 +47,7 @@ void APIENTRY __glim_Begin(GLenum mode) {
   if (!gc) return;
   // Vertices are placed in the window as they come, so a change of the drawable (another bitmap selected, a
   // new size) has to be taken in, and validated, before the first of them.
-  { DrawableLock deliverChanges(gc); }
+  takeDrawableChanges(gc);
   if (gc->beginMode == kNeedsValidation) {
     // Validation may put another glBegin into the table.
     validateIfNeeded(gc);

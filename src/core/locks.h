@@ -15,6 +15,10 @@ class DrawableLock {
   GlDrawablePrivate* drawable_;
 };
 
+// Takes the lock only for what it delivers: a pending change of the drawable, which validation must see
+// before anything is placed in the window.
+inline void takeDrawableChanges(GlContext* gc) { const DrawableLock deliver(gc); }
+
 // Software access to the buffers named by a mask of GlBufferBits.
 class BufferLock {
  public:

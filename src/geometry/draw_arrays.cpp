@@ -104,7 +104,7 @@ bool needsRenderLock(const GlContext* gc, GLenum mode) { return gc->vertexArray.
 void draw(GlContext* gc, const DrawCall& call) {
   if (call.count == 0) return;
   if (!needsRenderLock(gc, call.mode)) {
-    { DrawableLock deliverChanges(gc); }
+    takeDrawableChanges(gc);
     validateIfNeeded(gc);
     if (!needsRenderLock(gc, call.mode)) return drawByBestPath(gc, call);
   }
