@@ -127,12 +127,14 @@ class FastPick {
   // Whether colours pass through the span record on their way to a combine kernel.
   bool colorTail() const { return gc_->inMode(kModeSlowFog | kModeAlphaTest | kModeLogicOp | kModeBlend); }
 
+  // Of channel i, which a dithered store must reach the top of; other stores take bytes as they are.
+  uint32_t byteScale(int i) const {
+    const GLint bits = channelBits()[i];
+    return kernelScaleFactor(gc_->inMode(kModeDither) && bits > 0 ? bits : 8);
+  }
+
   void planByteScale() {
-    const std::array<GLint, 4> bits = channelBits();
-    for (int i = 0; i < 3; ++i) {
-      gc_->fastRaster.byteScales[i] =
-          kernelScaleFactor(gc_->inMode(kModeDither) && bits[i] > 0 ? bits[i] : 8);
-    }
+    for (int i = 0; i < 3; ++i) gc_->fastRaster.byteScales[i] = byteScale(i);
   }
 
   void planColors() {
@@ -211,9 +213,7 @@ class FastPick {
     for (int i = 0; i < 4; ++i) {
       const float fraction = gc_->state.texture.env.color.data()[i] / gc_->frontBuffer.scale.data()[i];
       const int byte = floorToInt(fraction * 255 + 0.5);
-      const int bits = channelBits()[i];
-      gc_->fastRaster.envColor[i] =
-          gc_->inMode(kModeDither) && bits > 0 ? toKernelScale(byte, kernelScaleFactor(bits)) : byte;
+      gc_->fastRaster.envColor[i] = toKernelScale(byte, byteScale(i));
     }
   }
 
