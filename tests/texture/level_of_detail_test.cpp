@@ -148,13 +148,19 @@ Matrix texelDerivativesAt(const Matrix& toTexture, int x, int y) {
           Vector{derivative(t, 1, 0), derivative(t, 1, 1), 0}, Vector{}};
 }
 
-Bounds boundsAt(const Matrix& toTexture, int x, int y) {
+// GL's bounds on the level of detail itself: the logarithms of the largest derivative and of their sum.
+std::array<double, 2> lambdaBoundsAt(const Matrix& toTexture, int x, int y) {
   const Matrix d = texelDerivativesAt(toTexture, x, y);
   double largest = 0, sum = 0;
   for (const double each : {d[0][0], d[0][1], d[1][0], d[1][1]}) {
     largest = std::max(largest, std::fabs(each)), sum += std::fabs(each);
   }
-  return {levelFor(std::log2(largest) - kLogarithmSlack), levelFor(std::log2(sum))};
+  return {std::log2(largest) - kLogarithmSlack, std::log2(sum)};
+}
+
+Bounds boundsAt(const Matrix& toTexture, int x, int y) {
+  const auto [low, high] = lambdaBoundsAt(toTexture, x, y);
+  return {levelFor(low), levelFor(high)};
 }
 
 // A line's scale factor is the length of the texel derivative along the line itself.
@@ -171,6 +177,20 @@ int levelShown(Color color) {
     if (color == kLevelColors[level]) return level;
   }
   return -1;
+}
+
+// Calls check(x, y) for each pixel that the drawing reached, and returns how many there were.
+template <class Check>
+int forEachDrawnPixel(const Image& picture, const Check& check) {
+  int drawn = 0;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      if (picture.at(x, y) == kBlack) continue;
+      ++drawn;
+      check(x, y);
+    }
+  }
+  return drawn;
 }
 
 class LevelOfDetail : public GlTest {
@@ -204,20 +224,16 @@ TEST_F(LevelOfDetail, StaysWithinGlsBoundsAtEveryPixelOfARecedingPlane) {
         plane.draw();
         const Image picture = image();
         const Matrix toTexture = plane.windowToTexture();
-        int drawn = 0, outside = 0;
-        for (int y = 0; y < kSize; ++y) {
-          for (int x = 0; x < kSize; ++x) {
-            if (picture.at(x, y) == kBlack) continue;
-            ++drawn;
-            const Bounds bounds = boundsAt(toTexture, x, y);
-            const int level = levelShown(picture.at(x, y));
-            if (level >= bounds.lowest && level <= bounds.highest) continue;
-            if (++outside <= 5) {
-              ADD_FAILURE() << "level " << level << " at (" << x << ", " << y << "), where GL allows "
-                            << bounds.lowest << " to " << bounds.highest;
-            }
+        int outside = 0;
+        const int drawn = forEachDrawnPixel(picture, [&](int x, int y) {
+          const Bounds bounds = boundsAt(toTexture, x, y);
+          const int level = levelShown(picture.at(x, y));
+          if (level >= bounds.lowest && level <= bounds.highest) return;
+          if (++outside <= 5) {
+            ADD_FAILURE() << "level " << level << " at (" << x << ", " << y << "), where GL allows "
+                          << bounds.lowest << " to " << bounds.highest;
           }
-        }
+        });
         EXPECT_GT(drawn, kSize * kSize / 3);
         if (outside == 0) continue;
         const std::string path = testing::TempDir() + "level_of_detail." + std::to_string(&plane - kPlanes) +
@@ -252,25 +268,17 @@ TEST_F(LevelOfDetail, BlendsTwoLevelsByTheFractionOfItsValue) {
           plane.draw();
           const Image picture = image();
           const Matrix toTexture = plane.windowToTexture();
-          int drawn = 0, outside = 0;
-          for (int y = 0; y < kSize; ++y) {
-            for (int x = 0; x < kSize; ++x) {
-              if (picture.at(x, y) == kBlack) continue;
-              ++drawn;
-              const Matrix d = texelDerivativesAt(toTexture, x, y);
-              double largest = 0, sum = 0;
-              for (const double each : {d[0][0], d[0][1], d[1][0], d[1][1]}) {
-                largest = std::max(largest, std::fabs(each)), sum += std::fabs(each);
-              }
-              const auto level = [](double lambda) { return std::clamp(lambda, 0.0, double(kLastLevel)); };
-              const double low = level(std::log2(largest) - kLogarithmSlack), high = level(std::log2(sum));
-              const double lambda = double(picture.at(x, y).g) / kGreenPerLevel;
-              if ((lambda < low - tolerance || lambda > high + tolerance) && ++outside <= 5) {
-                ADD_FAILURE() << "level of detail " << lambda << " at (" << x << ", " << y
-                              << "), where GL allows " << low << " to " << high;
-              }
+          int outside = 0;
+          const int drawn = forEachDrawnPixel(picture, [&](int x, int y) {
+            const auto [lowest, highest] = lambdaBoundsAt(toTexture, x, y);
+            const double low = std::clamp(lowest, 0.0, double(kLastLevel)),
+                         high = std::clamp(highest, 0.0, double(kLastLevel));
+            const double lambda = double(picture.at(x, y).g) / kGreenPerLevel;
+            if ((lambda < low - tolerance || lambda > high + tolerance) && ++outside <= 5) {
+              ADD_FAILURE() << "level of detail " << lambda << " at (" << x << ", " << y
+                            << "), where GL allows " << low << " to " << high;
             }
-          }
+          });
           EXPECT_GT(drawn, kSize * kSize / 3);
           EXPECT_EQ(outside, 0) << "of " << drawn << " pixels";
         }
@@ -290,19 +298,15 @@ TEST_F(LevelOfDetail, OfALineStaysNearItsScaleFactorAtEveryPixel) {
     const Image picture = image();
     const Matrix toTexture = plane.windowToTexture();
     const auto direction = plane.windowDirectionAlong(a);
-    int drawn = 0, outside = 0;
-    for (int y = 0; y < kSize; ++y) {
-      for (int x = 0; x < kSize; ++x) {
-        if (picture.at(x, y) == kBlack) continue;
-        ++drawn;
-        const Bounds bounds = lineBoundsAt(toTexture, x, y, direction);
-        const int level = levelShown(picture.at(x, y));
-        if ((level < bounds.lowest || level > bounds.highest) && ++outside <= 5) {
-          ADD_FAILURE() << "level " << level << " at (" << x << ", " << y << "), where GL gives "
-                        << bounds.lowest << " to " << bounds.highest;
-        }
+    int outside = 0;
+    const int drawn = forEachDrawnPixel(picture, [&](int x, int y) {
+      const Bounds bounds = lineBoundsAt(toTexture, x, y, direction);
+      const int level = levelShown(picture.at(x, y));
+      if ((level < bounds.lowest || level > bounds.highest) && ++outside <= 5) {
+        ADD_FAILURE() << "level " << level << " at (" << x << ", " << y << "), where GL gives "
+                      << bounds.lowest << " to " << bounds.highest;
       }
-    }
+    });
     EXPECT_GT(drawn, kSize / 3);
     EXPECT_EQ(outside, 0) << "of " << drawn << " pixels";
   }
