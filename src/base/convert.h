@@ -60,6 +60,18 @@ constexpr uint32_t wrapToUint(double value) {
 
 constexpr int32_t wrapToInt(double value) { return static_cast<int32_t>(wrapToUint(value)); }
 
+// Truncates toward zero and keeps the low 64 bits, however large the value. NaN and infinity give 0.
+inline uint64_t wrapToUint64(double value) {
+  constexpr double kHalf = 0x1p63, kWhole = 0x1p64;
+  if (!__builtin_isfinite(value)) return 0;
+  if (!(__builtin_fabs(value) < kHalf)) {
+    value = __builtin_fmod(value, kWhole);  // Exact, and so is moving it into [-2^63, 2^63).
+    if (value >= kHalf) value -= kWhole;
+    if (value < -kHalf) value += kWhole;
+  }
+  return static_cast<uint64_t>(static_cast<int64_t>(value));
+}
+
 // Rounds toward minus infinity, with the limits of saturateToInt.
 constexpr int32_t floorToInt(double value) {
   const int32_t truncated = saturateToInt(value);

@@ -8,12 +8,51 @@
 
 namespace {
 
-// Truncated steps can carry a depth a little past either end of its range, where it would wrap or spill
-// into the epoch. Gives the end that is nearer modulo 2^32.
-constexpr GLuint limitDepth(GLuint z, GLuint maximum) {
-  if (z <= maximum) return z;
-  return z - maximum < 0u - z ? maximum : 0;
+// Whether every fragment's z lies in [0, maximum]: both ends do, and the step is too short to wrap round the
+// whole part in between. A span of 2^11 fragments at 2^28 units a step travels less than 2^39 units.
+constexpr bool staysInRange(GlFixedDepth first, GlFixedDepth last, GlFixedDepth step, GLuint maximum) {
+  constexpr int64_t kLongestStep = int64_t{1} << (28 + kFixedDepthFractionBits);
+  const auto signedStep = static_cast<int64_t>(step);
+  return (first >> kFixedDepthFractionBits) <= maximum && (last >> kFixedDepthFractionBits) <= maximum &&
+         signedStep < kLongestStep && signedStep > -kLongestStep;
 }
+
+// z in the buffer's words, 32.32 with the epoch added, for fragments that keep to the depth range: a word
+// is the high half, and the next costs one addition.
+class WordWalk {
+ public:
+  WordWalk(GlFixedDepth z, GlFixedDepth step, const GlDepthPrivate& format)
+      : word_(inWords(z, format.shift) + (GlFixedDepth{format.epochBase} << 32)),
+        step_(inWords(step, format.shift)) {}
+
+  GLuint word() const { return static_cast<GLuint>(word_ >> 32); }
+  void step() { word_ += step_; }
+
+ private:
+  static constexpr GlFixedDepth inWords(GlFixedDepth z, GLint shift) {
+    constexpr GLint kWidening = 32 - kFixedDepthFractionBits;
+    if (shift <= kWidening) return z << (kWidening - shift);
+    return static_cast<GlFixedDepth>(static_cast<int64_t>(z) >> (shift - kWidening));
+  }
+
+  GlFixedDepth word_, step_;
+};
+
+// z in depth-buffer units, limited to the range at each fragment.
+class LimitedWalk {
+ public:
+  LimitedWalk(GlFixedDepth z, GlFixedDepth step, const GlDepthPrivate& format, GLuint maximum)
+      : z_(z), step_(step), format_(format), maximum_(maximum) {}
+
+  GLuint word() const { return format_.word(wholeDepth(z_, maximum_)); }
+  void step() { z_ += step_; }
+
+ private:
+  GlFixedDepth z_;
+  const GlFixedDepth step_;
+  const GlDepthPrivate& format_;
+  const GLuint maximum_;
+};
 
 // Tests consecutive ranges of a span's fragments.
 template <class Cursor, bool kStippled, bool kStencil>
@@ -30,32 +69,37 @@ class DepthTester {
   // Nothing is beyond the far end, and so a clamp there need not look at the buffer.
   void testClamped(GLint first, GLint end, GLuint z) {
     const bool hopeless = gc_->depthBuffer.effectiveFunc == (z == 0 ? GL_GREATER : GL_LESS);
-    test(first, end, z, 0, hopeless ? __glCDTPixel[0] : gc_->procs.depthTestPixel);
+    test(first, end, GlFixedDepth{z} << kFixedDepthFractionBits, 0,
+         hopeless ? __glCDTPixel[0] : gc_->procs.depthTestPixel);
   }
 
   bool finish() { return finishStage<kStippled>(span_, survivors_); }
 
  private:
-  // The step loses its low bits to the format's shift, so z starts afresh with every mask word.
-  void test(GLint first, GLint end, GLuint z0, int64_t zStep, GlDepthTestProc testPixel) {
-    const GlDepthPrivate format = depthPrivate(gc_->depthBuffer);
+  // z steps with its fraction, and each fragment takes its word from it: a step shifted or truncated once
+  // would lose its fraction of a stored step at every fragment, and fall off the plane.
+  void test(GLint first, GLint end, GlFixedDepth z0, GlFixedDepth step, GlDepthTestProc testPixel) {
+    if (first >= end) return;
+    const GlDepthPrivate& format = depthPrivate(gc_->depthBuffer);
     const GLuint maximum = gc_->depthBuffer.maximum;
-    const auto valueStep = static_cast<GLuint>(zStep >> format.shift);
-
-    for (GLint i = first; i < end; i = maskWordEnd(i, end)) {
-      GLuint value = limitDepth(z0 + i * static_cast<GLuint>(zStep), maximum) >> format.shift;
-      survivors_ += siftFragments<kStippled>(
-          span_, i, maskWordEnd(i, end),
-          [&](GLint) {
-            const GLuint word = format.epochBase + limitDepth(value, maximum >> format.shift);
-            return updateStencil(testPixel(word, depth_.get()));
-          },
-          [&] {
-            value += valueStep;
-            depth_.step();
-            if constexpr (kStencil) stencil_.step();
-          });
+    const GlFixedDepth z = z0 + static_cast<GlFixedDepth>(first) * step;
+    const GlFixedDepth last = z + static_cast<GlFixedDepth>(end - 1 - first) * step;
+    if (staysInRange(z, last, step, maximum)) {
+      sift(first, end, testPixel, WordWalk(z, step, format));
+    } else {
+      sift(first, end, testPixel, LimitedWalk(z, step, format, maximum));
     }
+  }
+
+  template <class Walk>
+  void sift(GLint first, GLint end, GlDepthTestProc testPixel, Walk walk) {
+    survivors_ += siftFragments<kStippled>(
+        span_, first, end, [&](GLint) { return updateStencil(testPixel(walk.word(), depth_.get())); },
+        [&] {
+          walk.step();
+          depth_.step();
+          if constexpr (kStencil) stencil_.step();
+        });
   }
 
   bool updateStencil(bool passed) {

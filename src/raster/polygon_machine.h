@@ -22,10 +22,24 @@ struct GlInterpolants {
   GLfloat fog;      // The fog factor, or eye z under the fog hint GL_NICEST.
 };
 
+// Depth-buffer units in 40.24 fixed point, modulo 2^40 units. Steps keep their fraction, so that z stays
+// on the primitive's plane however many fragments and scanlines it is stepped over, and the whole part has
+// room for rounding to carry z past either end of the range without wrapping back into it.
+using GlFixedDepth = uint64_t;
+inline constexpr int kFixedDepthFractionBits = 24;
+inline constexpr uint64_t kFixedDepthWholeUnits = uint64_t{1} << (64 - kFixedDepthFractionBits);
+
+// The whole part, limited to [0, maximum]. What lies beyond either end takes the end that is nearer.
+constexpr GLuint wholeDepth(GlFixedDepth z, GLuint maximum) {
+  const uint64_t whole = z >> kFixedDepthFractionBits;
+  if (whole <= maximum) return static_cast<GLuint>(whole);
+  return whole - maximum < kFixedDepthWholeUnits - whole ? maximum : 0;
+}
+
 // What changes from one span's first fragment to the next one's when the left edge takes a step.
 struct GlScanlineStep {
   GlInterpolants values;
-  GLuint z;
+  GlFixedDepth z;
   GLuint depthAddress, stencilAddress;  // Bytes.
   GLdouble remainingCount;
 };
@@ -42,12 +56,12 @@ struct GlSpanOffset {
 // A row of fragments, or a run of a line's.
 struct GlSpanState {
   GLint x, y;  // Of the first fragment, in biased window coordinates.
-  GLuint z;    // Depth-buffer units, modulo 2^32.
+  GlFixedDepth z;
   GLint length;
   GlInterpolants start;   // At the first fragment.
   GlInterpolants dx, dy;  // Per fragment and per scanline.
   GLdouble dzdx, dzdy;
-  int64_t zStep;  // dzdx truncated. Sixteen-bit depths fill all 32 bits, so the sign needs another.
+  GlFixedDepth zStep;  // dzdx.
   GlScanlineStep little, big;
   GlSpanOffset offset;
 

@@ -17,9 +17,8 @@ RasterVertex rasterVertex(const GlContext* gc, const GlVertex& vertex) {
 }
 
 void setDepthGradient(GlSpanState& span, GLdouble dzdx) {
-  constexpr GLdouble kSteepest = 0x1p62;
   span.dzdx = dzdx;
-  span.zStep = static_cast<int64_t>(clampTo(dzdx, -kSteepest, kSteepest));
+  span.zStep = fixedDepth(dzdx);
 }
 
 SpanMover::SpanMover(GlContext* gc)
@@ -31,7 +30,7 @@ SpanMover::SpanMover(GlContext* gc)
 void SpanMover::moveTo(GLint fragment) {
   GlSpanState& span = gc_->polygon.span;
   span.start = values_;
-  span.z = z_ + fragment * static_cast<GLuint>(span.zStep);
+  span.z = z_ + static_cast<GlFixedDepth>(fragment) * span.zStep;
   span.offset.remainingCount = remainingCount_ - (span.dzdx == 0 ? 0 : fragment);
   if (fragment == 0) return;
   forEachInterpolant(

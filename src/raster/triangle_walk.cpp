@@ -91,7 +91,7 @@ void setScanlineStep(GlContext* gc, GlScanlineStep& step, GLint columns) {
 
   const GLdouble dz = span.dzdx * columns + span.dzdy;
   step.depthAddress = gc->depthBuffer.distance(columns, 1);
-  step.z = wrapToUint(dz);
+  step.z = fixedDepth(dz);
   if (gc->inMode(kModePolygonOffset)) step.remainingCount = -dz * fragmentsPerDepth(span);
 }
 
@@ -112,7 +112,7 @@ void SetInitialParameters(GlContext* gc, const RasterVertex& vertex) {
 
   const GLdouble z = vertex.z + span.dzdx * across + span.dzdy * down;
   span.depthAddress = gc->depthBuffer.address(x, firstScanline(vertex));
-  span.z = wrapToUint(gc->inMode(kModePolygonOffset) ? __glPolygonOffsetZ(gc, z) : z);
+  span.z = fixedDepth(gc->inMode(kModePolygonOffset) ? __glPolygonOffsetZ(gc, z) : z);
 }
 
 void __glSnapXLeft(GlContext* gc, const RasterVertex& from, const RasterVertex& to) {

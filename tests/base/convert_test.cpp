@@ -12,15 +12,18 @@ TEST(Convert, EveryValueHasADefinedInteger) {
     double value;
     int32_t saturated, floored;
     uint32_t saturatedUnsigned, wrapped;
+    uint64_t wrapped64;
   } cases[] = {
-      {2.75, 2, 2, 2, 2},
-      {-2.75, -2, -3, 0, 0xFFFFFFFE},
-      {0x1p31, INT32_MAX, INT32_MAX, 0x80000000, 0x80000000},
-      {0x1p32 + 5, INT32_MAX, INT32_MAX, UINT32_MAX, 5},
-      {-0x1p32 - 5, INT32_MIN, INT32_MIN, 0, 0xFFFFFFFB},
-      {1e30, INT32_MAX, INT32_MAX, UINT32_MAX, 0},
-      {-INFINITY, INT32_MIN, INT32_MIN, 0, 0},
-      {NAN, 0, 0, 0, 0},
+      {2.75, 2, 2, 2, 2, 2},
+      {-2.75, -2, -3, 0, 0xFFFFFFFE, 0xFFFFFFFFFFFFFFFE},
+      {0x1p31, INT32_MAX, INT32_MAX, 0x80000000, 0x80000000, 0x80000000},
+      {0x1p32 + 5, INT32_MAX, INT32_MAX, UINT32_MAX, 5, 0x100000005},
+      {-0x1p32 - 5, INT32_MIN, INT32_MIN, 0, 0xFFFFFFFB, 0xFFFFFFFEFFFFFFFB},
+      {0x1p63, INT32_MAX, INT32_MAX, UINT32_MAX, 0, 0x8000000000000000},
+      {1e30, INT32_MAX, INT32_MAX, UINT32_MAX, 0, 0x4675000000000000},
+      {-1e30, INT32_MIN, INT32_MIN, 0, 0, 0xB98B000000000000},
+      {-INFINITY, INT32_MIN, INT32_MIN, 0, 0, 0},
+      {NAN, 0, 0, 0, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
@@ -28,6 +31,7 @@ TEST(Convert, EveryValueHasADefinedInteger) {
     EXPECT_EQ(floorToInt(c.value), c.floored);
     EXPECT_EQ(saturateToUint(c.value), c.saturatedUnsigned);
     EXPECT_EQ(wrapToUint(c.value), c.wrapped);
+    EXPECT_EQ(wrapToUint64(c.value), c.wrapped64);
   }
 }
 

@@ -1,4 +1,8 @@
 // The three depth formats, polygon offset, and the 24-bit buffer's clear by epochs, which must be invisible.
+#include <algorithm>
+#include <array>
+
+#include <zelhost_chip.h>
 #include "raster/raster_test.h"
 
 namespace {
@@ -122,3 +126,252 @@ TEST_F(Depth, ClearByEpochsGivesWayToANewClearValueOrFunction) {
 }
 
 }  // namespace
+
+// Every road that draws depth-tested primitives: the generic rasterizer, the fast one and the chip. A road
+// hands on what it does not take, so each must keep to the plane, whichever of them ends up drawing.
+const struct {
+  const char* name;
+  std::map<std::string, std::string> environment;
+  bool chip = false;
+} kDepthRoads[] = {
+    {"generic", {{"__GL_DISABLE_FASTPATH", "1"}}},
+    {"fast", {}},
+    {"the chip", {}, true},
+};
+
+// A plane of window depth, z = at + dx x + dy y.
+struct DepthPlane {
+  double at, dx, dy;
+
+  static DepthPlane through(const Point& a, const Point& b, const Point& c) {
+    const double area = side(a, b, c);
+    const double dx = ((b.z - a.z) * (c.y - a.y) - (c.z - a.z) * (b.y - a.y)) / area;
+    const double dy = ((c.z - a.z) * (b.x - a.x) - (b.z - a.z) * (c.x - a.x)) / area;
+    return {a.z - dx * a.x - dy * a.y, dx, dy};
+  }
+
+  double operator()(double x, double y) const { return at + dx * x + dy * y; }
+};
+
+class DepthPlanes : public GlTest, public testing::WithParamInterface<int> {
+ protected:
+  static constexpr int kWidth = 640, kHeight = 40;
+
+  // The depths of row y, as GL_UNSIGNED_INT gives them exactly: d is the integer nearest to d (2^32 - 1).
+  static std::vector<double> depthRow(int y) {
+    std::vector<GLuint> words(kWidth);
+    glReadPixels(0, y, kWidth, 1, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, words.data());
+    std::vector<double> depths(kWidth);
+    for (int x = 0; x < kWidth; ++x) depths[x] = words[x] / 4294967295.0;
+    return depths;
+  }
+
+  // A stored depth is the buffer's step at or below the true one; the 32-bit buffer has 31 bits of steps.
+  // The set-up may lose as much again as its floats hold: window x and y have 2^-11 of a pixel in their last
+  // bit, rows that run downwards put GL's y a further 2^-11 off, and window z has 24 bits.
+  static double tolerance(int bits, const DepthPlane& plane) {
+    const double step = 1 / std::ldexp(1, std::min(bits, 31));
+    return 1.5 * step + (std::fabs(plane.dx) + std::fabs(plane.dy)) * 0x1p-10 + 0x1p-22;
+  }
+};
+INSTANTIATE_TEST_SUITE_P(Bits, DepthPlanes, testing::Values(16, 24, 32));
+
+TEST_P(DepthPlanes, SpansAndLinesKeepToThePlane) {
+  const int bits = GetParam();
+  // Gentle in y, so that the set-up's share of the tolerance stays below the steps of a 24-bit buffer.
+  const Point a = {20, 2, 0.2}, b = {620, 2, 0.8}, c = {20, 38, 0.23};
+  const DepthPlane plane = DepthPlane::through(a, b, c);
+  const DepthPlane line = {0.2 - 0.001 * 20.5, 0.001, 0};  // From (20.5, y, 0.2) to (620.5, y, 0.8).
+  constexpr int kLineRow = 30;
+  const double steepest = std::max(std::fabs(plane.dx), std::fabs(plane.dy));
+  // Corners may move by a sixteenth of a pixel, and antialiasing spreads edges over a pixel.
+  const auto clearOfEdges = [&](const Point& p) {
+    const auto distance = [&](const Point& from, const Point& to) {
+      return side(from, to, p) / std::hypot(to.x - from.x, to.y - from.y);
+    };
+    return distance(a, b) > 1.5 && distance(b, c) > 1.5 && distance(c, a) > 1.5;
+  };
+
+  // The stipples drop the first fragment of every 32, so that the depth stages step over dead fragments.
+  static const auto stipple = [] {
+    GLuint pattern[32];
+    std::ranges::fill(pattern, 0xFFFFFF7F);  // Bit 7 of the first byte is column 0.
+    glPolygonStipple(reinterpret_cast<const GLubyte*>(pattern));
+    glEnable(GL_POLYGON_STIPPLE);
+  };
+  static const auto stencil = [] {
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 0, 0xFF);
+    glStencilOp(GL_KEEP, GL_INCR, GL_INCR);
+  };
+  const struct {
+    const char* name;
+    void (*setUp)();
+    double offsetFactor = 0;  // Polygon offset applies to the triangle alone.
+    bool stippled = false;
+    bool chipDraws = false;
+  } kStates[] = {
+      {"plain", [] {}, 0, false, true},
+      {"stencil", stencil},
+      {"stipple", stipple, 0, true},
+      {"offset", [] { glPolygonOffset(4, 0); }, 4, false, true},
+      // Each pushes part of every row past an end of the range, where z is clamped.
+      {"offset past the far end", [] { glPolygonOffset(400, 0); }, 400, false, true},
+      {"offset past the near end", [] { glPolygonOffset(-500, 0); }, -500, false, true},
+      {"offset, stencil and stipple", [] { glPolygonOffset(-500, 0), stencil(), stipple(); }, -500, true},
+  };
+
+  for (const auto& road : kDepthRoads) {
+    boot({.screenDepth = 32, .screenWidth = 720, .environment = road.environment});
+    open({.doubleBuffer = road.chip, .depth = bits, .stencil = 8}, kWidth, kHeight);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    for (const auto& state : kStates) {
+      SCOPED_TRACE(testing::Message() << road.name << ", " << state.name << ", " << bits << " bits");
+      glPushAttrib(GL_ALL_ATTRIB_BITS);
+      glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+      if (state.offsetFactor != 0) glEnable(GL_POLYGON_OFFSET_FILL);
+      state.setUp();
+      const int chipTriangles = zelhost::chipCounters().triangles;
+      draw(GL_TRIANGLES, {a, b, c});
+      glPopAttrib();
+
+      const double offset = state.offsetFactor * steepest;
+      int misses = 0;
+      for (int y = 4; y < 36; y += 3) {
+        const std::vector<double> row = depthRow(y);
+        for (int x = 22; x < 618; ++x) {
+          const Point centre = {x + 0.5, y + 0.5};
+          if (!clearOfEdges(centre)) continue;
+          if (state.stippled && x % 32 == 0) {
+            EXPECT_EQ(row[x], 1) << x << ", " << y;
+            continue;
+          }
+          const double expected = std::clamp(plane(centre.x, centre.y) + offset, 0.0, 1.0);
+          if (std::fabs(row[x] - expected) > tolerance(bits, plane) && ++misses <= 3) {
+            ADD_FAILURE() << "triangle at " << x << ", " << y << ": " << row[x] << ", expected " << expected;
+          }
+        }
+      }
+
+      glPushAttrib(GL_ALL_ATTRIB_BITS);
+      glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+      state.setUp();
+      if (state.stippled) {
+        glLineStipple(1, 0xFFFE);  // Bit 0 is the first pixel, at column 20, and so each 16th from there.
+        glEnable(GL_LINE_STIPPLE);
+      }
+      draw(GL_LINES, {{20.5, kLineRow + 0.5, 0.2}, {620.5, kLineRow + 0.5, 0.8}});
+      glPopAttrib();
+      const std::vector<double> row = depthRow(kLineRow);
+      for (int x = 21; x < 619; ++x) {
+        if (state.stippled && (x - 20) % 16 == 0) {
+          EXPECT_EQ(row[x], 1) << x;
+          continue;
+        }
+        const double expected = line(x + 0.5, 0);
+        if (std::fabs(row[x] - expected) > tolerance(bits, line) && ++misses <= 3) {
+          ADD_FAILURE() << "line at " << x << ": " << row[x] << ", expected " << expected;
+        }
+      }
+      EXPECT_EQ(misses, 0);
+      // Lest a silent fall-back leave the chip's depths untried. It knows no z-count, stencil or stipple.
+      if (road.chip && bits != 24) {
+        EXPECT_EQ(zelhost::chipCounters().triangles > chipTriangles, state.chipDraws);
+      }
+    }
+  }
+}
+
+// A cube in perspective, with the near plane close, as tutorials set it up: its depths crowd near the far
+// end of a 16-bit buffer, where the faces that meet at an edge differ by a few steps a pixel. The faces
+// that turn away are drawn last, so any depth that strays from its plane lets one show through.
+TEST_F(DepthPlanes, ACubeShowsOnlyItsFrontFaces) {
+  constexpr int kSize = 160;
+  boot({.screenDepth = 32, .environment = {{"__GL_DISABLE_FASTPATH", "1"}}});
+  open({.depth = 16}, kSize, kSize);
+
+  // Rotated about (1, 2, 0.5) by 0.7 radians, 10 units in front of the eye; a frustum from 0.1 to 100.
+  const double axis[3] = {1 / std::sqrt(5.25), 2 / std::sqrt(5.25), 0.5 / std::sqrt(5.25)};
+  const double cosine = std::cos(0.7), sine = std::sin(0.7);
+  double modelView[16] = {};
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column) {
+      const int other = 3 - row - column;
+      const double cross = row == column ? 0 : ((column - row + 3) % 3 == 1 ? -1 : 1) * axis[other] * sine;
+      modelView[4 * column + row] =
+          axis[row] * axis[column] * (1 - cosine) + (row == column ? cosine : 0) + cross;
+    }
+  }
+  modelView[14] = -10;
+  modelView[15] = 1;
+  constexpr double kNear = 0.1, kFar = 100, kHalfWidth = 0.018;
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glFrustum(-kHalfWidth, kHalfWidth, -kHalfWidth, kHalfWidth, kNear, kFar);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadMatrixd(modelView);
+
+  // Corner i of the cube has x, y and z of 1 where bits 0, 1 and 2 of i are set, and -1 elsewhere.
+  const auto object = [](int corner) {
+    return std::array<double, 3>{corner & 1 ? 1.0 : -1.0, corner & 2 ? 1.0 : -1.0, corner & 4 ? 1.0 : -1.0};
+  };
+  // Where a corner lands in the window.
+  const auto place = [&](int corner) {
+    double eye[3];
+    for (int row = 0; row < 3; ++row) {
+      eye[row] = modelView[12 + row];
+      for (int column = 0; column < 3; ++column)
+        eye[row] += modelView[4 * column + row] * object(corner)[column];
+    }
+    const double scale = kNear / kHalfWidth / -eye[2];
+    return Point{(eye[0] * scale + 1) * kSize / 2, (eye[1] * scale + 1) * kSize / 2};
+  };
+  // Corners counterclockwise from outside.
+  const struct {
+    int corners[4];
+    Color color;
+  } kFaces[] = {{{1, 3, 7, 5}, kRed},    {{0, 4, 6, 2}, kGreen}, {{2, 6, 7, 3}, kBlue},
+                {{0, 1, 5, 4}, kYellow}, {{4, 5, 7, 6}, kCyan},  {{0, 2, 3, 1}, kMagenta}};
+  const auto facesViewer = [&](const auto& face) {
+    return side(place(face.corners[0]), place(face.corners[1]), place(face.corners[2])) > 0;
+  };
+
+  glEnable(GL_DEPTH_TEST);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  for (const bool front : {true, false}) {
+    for (const auto& face : kFaces) {
+      if (facesViewer(face) != front) continue;
+      glColor3ub(face.color.r, face.color.g, face.color.b);
+      glBegin(GL_QUADS);
+      for (const int corner : face.corners) glVertex3dv(object(corner).data());
+      glEnd();
+    }
+  }
+
+  // Each pixel whose centre lies well inside a front face must show that face.
+  const Image picture = image();
+  Image expected = picture;
+  int checked = 0;
+  for (const auto& face : kFaces) {
+    if (!facesViewer(face)) continue;
+    Point corners[4];
+    for (int i = 0; i < 4; ++i) corners[i] = place(face.corners[i]);
+    for (int y = 0; y < kSize; ++y) {
+      for (int x = 0; x < kSize; ++x) {
+        const Point centre = {x + 0.5, y + 0.5};
+        bool inside = true;
+        for (int i = 0; i < 4; ++i) {
+          const Point& from = corners[i];
+          const Point& to = corners[(i + 1) % 4];
+          inside = inside && side(from, to, centre) > std::hypot(to.x - from.x, to.y - from.y);
+        }
+        if (!inside) continue;
+        expected.at(x, y) = face.color;
+        ++checked;
+      }
+    }
+  }
+  EXPECT_GT(checked, kSize * kSize / 4);
+  EXPECT_IMAGE(picture, expected);
+}
