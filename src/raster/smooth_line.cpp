@@ -120,10 +120,18 @@ void __glRenderAntiAliasLine(GlContext* gc, GlVertex* start, GlVertex* end) {
   segment.startSpan();
 
   GlLineMachine& line = gc->line;
+  GlSpanState& span = gc->polygon.span;
   const bool xMajor = line.axis == GlMajorAxis::kX;
+  const auto majorColumn = [&] { return xMajor ? line.walker.x : line.walker.y; };
   line.smooth.stippleBase = GLfloat(stipplePosition(gc)) - kFade;
+
+  // Each run's search for its start moves it along the line, and its depth must follow.
+  const GLint firstColumn = majorColumn();
+  const GlFixedDepth z = span.z;
   for (GLint run = 0; run < line.width; ++run) {
     seekStartOfRun(line);
+    const GLint moved = segment.direction() * (majorColumn() - firstColumn);
+    span.z = z + static_cast<GlFixedDepth>(moved) * span.zStep;
     processLineRun(gc);
     moveAcross(line, 1);
     line.smooth.start += lineDistance(line.smooth, !xMajor, xMajor);

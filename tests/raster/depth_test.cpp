@@ -214,6 +214,7 @@ TEST_P(DepthPlanes, SpansAndLinesKeepToThePlane) {
       {"plain", [] {}, 0, false, true},
       {"stencil", stencil},
       {"stipple", stipple, 0, true},
+      {"antialiased", [] { glEnable(GL_POLYGON_SMOOTH), glEnable(GL_LINE_SMOOTH); }},
       {"offset", [] { glPolygonOffset(4, 0); }, 4, false, true},
       // Each pushes part of every row past an end of the range, where z is clamped.
       {"offset past the far end", [] { glPolygonOffset(400, 0); }, 400, false, true},
