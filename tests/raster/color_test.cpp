@@ -104,11 +104,7 @@ TEST_P(ColorFormats, DitherOnlyBelowThreeBytes) {
 // shows the same picture. Buffers start at an aligned screen x, and every road must count from the window.
 TEST_F(Colors, DitherTheSameWhereverTheWindowLies) {
   constexpr int kWidth = 37, kHeight = 9;
-  const struct {
-    const char* name;
-    std::map<std::string, std::string> environment;
-    bool chip = false;
-  } kRoads[] = {
+  const Road kRoads[] = {
       {"generic", {{"__GL_DISABLE_FASTPATH", "1"}}},
       {"generated spans", {}},
       {"spanlets", {{"__GL_DISABLE_OG", "1"}}},

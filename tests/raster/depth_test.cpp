@@ -129,11 +129,7 @@ TEST_F(Depth, ClearByEpochsGivesWayToANewClearValueOrFunction) {
 
 // Every road that draws depth-tested primitives: the generic rasterizer, the fast one and the chip. A road
 // hands on what it does not take, so each must keep to the plane, whichever of them ends up drawing.
-const struct {
-  const char* name;
-  std::map<std::string, std::string> environment;
-  bool chip = false;
-} kDepthRoads[] = {
+const Road kDepthRoads[] = {
     {"generic", {{"__GL_DISABLE_FASTPATH", "1"}}},
     {"fast", {}},
     {"the chip", {}, true},

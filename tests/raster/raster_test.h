@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -27,6 +28,14 @@ struct Surface {
 inline std::ostream& operator<<(std::ostream& out, const Surface& surface) {
   return out << (surface.window ? "window on a screen of " : "bitmap of ") << surface.bits << " bits";
 }
+
+// The switches that send primitives down one road to the pixels. A double-buffered window lets the chip
+// take what it can.
+struct Road {
+  const char* name;
+  std::map<std::string, std::string> environment;
+  bool chip = false;
+};
 
 inline constexpr Surface kRgbSurfaces[] = {{true, 32, 1}, {true, 16, 9}, {false, 32, 1}, {false, 16, 9}};
 inline constexpr Surface kIndexSurfaces[] = {{true, 8, 0}, {false, 8, 0}};
