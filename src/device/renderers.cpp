@@ -4,6 +4,7 @@
 #include "device/renderers.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <utility>
 
@@ -21,24 +22,28 @@ GLfloat depthSlope(const GlCoord& from, const GlCoord& to, Axis axis) {
   return run == 0 ? 0 : std::fabs((to.z - from.z) / run);
 }
 
-// An approximation: the slope between the two vertices that lie farthest apart along the axis.
-GLfloat depthSlope(const GlCoord& a, const GlCoord& b, const GlCoord& c, Axis axis) {
-  auto [low, high] = a.*axis < b.*axis ? std::pair(&a, &b) : std::pair(&b, &a);
-  if (c.*axis < low->*axis) {
-    low = &c;
-  } else if (c.*axis > high->*axis) {
-    high = &c;
-  }
-  return depthSlope(*low, *high, axis);
+// A line has no plane: its slope along each axis stands in for one.
+GLfloat steepestDepthSlope(const GlCoord& a, const GlCoord& b) {
+  return std::max(depthSlope(a, b, &GlCoord::x), depthSlope(a, b, &GlCoord::y));
+}
+
+// The larger of the plane's two gradients. The slope between two vertices is not the plane's: it leans
+// with the third vertex, and may be many times the gradient or none of it.
+GLfloat steepestDepthSlope(const GlCoord& a, const GlCoord& b, const GlCoord& c) {
+  const GLdouble abx = b.x - a.x, aby = b.y - a.y, abz = b.z - a.z;
+  const GLdouble acx = c.x - a.x, acy = c.y - a.y, acz = c.z - a.z;
+  const GLdouble area = abx * acy - acx * aby;
+  if (area == 0) return 0;
+  const GLdouble dzdx = (abz * acy - acz * aby) / area, dzdy = (acz * abx - abz * acx) / area;
+  return GLfloat(std::min(std::max(std::fabs(dzdx), std::fabs(dzdy)), GLdouble{FLT_MAX}));
 }
 
 // For a line or a triangle, in window z.
 template <class... Vertex>
 GLfloat __glZelZOffset(const GlContext* gc, const Vertex*... vertices) {
   const GlPolygonState& polygon = gc->state.polygon;
-  const GLfloat slope =
-      std::max(depthSlope(vertices->window..., &GlCoord::x), depthSlope(vertices->window..., &GlCoord::y));
-  return gc->device.depthUnitScale * polygon.offsetUnits + polygon.offsetFactor * slope;
+  return gc->device.depthUnitScale * polygon.offsetUnits +
+         polygon.offsetFactor * steepestDepthSlope(vertices->window...);
 }
 
 template <bool kTexture, bool kGouraud, bool kOffset>

@@ -161,7 +161,8 @@ TEST_F(StreamTest, PolygonOffsetIsAddedToEveryVertex) {
                        drawVertices(GL_TRIANGLES, {{0, 0, 0.25f}, {16, 4, 0.5f}, {4, 16, 0.25f}});
                        drawVertices(GL_LINES, {{1, 5, 0.5f}, {9, 5, 0.25f}});
                      }).posts;
-  EXPECT_NEAR(real(posts.at(1).words.at(10)), 0.5 + 8.0 / 4096 + 2 * 0.25 / 16, 1e-5);
+  // The triangle's plane rises by 1/60 a pixel in x and falls by 1/240 in y; a line has its slope.
+  EXPECT_NEAR(real(posts.at(1).words.at(10)), 0.5 + 8.0 / 4096 + 2.0 / 60, 1e-5);
   EXPECT_NEAR(real(posts.at(3).words.at(7)), 0.25 + 8.0 / 4096 + 2 * 0.25 / 8, 1e-5);
 }
 
