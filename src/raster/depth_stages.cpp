@@ -8,31 +8,34 @@
 
 namespace {
 
-// Whether every fragment's z lies in [0, maximum]: both ends do, and the step is too short to wrap round the
-// whole part in between. A span of 2^11 fragments at 2^28 units a step travels less than 2^39 units.
+// Whether every fragment's z lies in [0, maximum]: both ends do, and the step is too short for a span to
+// wrap round the whole part in between.
 constexpr bool staysInRange(GlFixedDepth first, GlFixedDepth last, GlFixedDepth step, GLuint maximum) {
-  constexpr int64_t kLongestStep = int64_t{1} << (28 + kFixedDepthFractionBits);
+  constexpr int kSpanLengthBits = 11;
+  static_assert(kMaxSpanLength <= 1 << kSpanLengthBits);
+  constexpr int64_t kLongestStep = int64_t{1}
+                                   << (kFixedDepthWholeBits - 1 - kSpanLengthBits + kFixedDepthFractionBits);
   const auto signedStep = static_cast<int64_t>(step);
   return (first >> kFixedDepthFractionBits) <= maximum && (last >> kFixedDepthFractionBits) <= maximum &&
          signedStep < kLongestStep && signedStep > -kLongestStep;
 }
 
 // z in the buffer's words, 32.32 with the epoch added, for fragments that keep to the depth range: a word
-// is the high half, and the next costs one addition.
+// is the high half, and the next costs one addition. The bits that a format shifts away and the fraction
+// of a unit fit in the low half together, so the words are exactly those that the whole part gives.
 class WordWalk {
  public:
   WordWalk(GlFixedDepth z, GlFixedDepth step, const GlDepthPrivate& format)
-      : word_(inWords(z, format.shift) + (GlFixedDepth{format.epochBase} << 32)),
-        step_(inWords(step, format.shift)) {}
+      : word_((z << widening(format)) + (GlFixedDepth{format.epochBase} << 32)),
+        step_(step << widening(format)) {}
 
   GLuint word() const { return static_cast<GLuint>(word_ >> 32); }
   void step() { word_ += step_; }
 
  private:
-  static constexpr GlFixedDepth inWords(GlFixedDepth z, GLint shift) {
-    constexpr GLint kWidening = 32 - kFixedDepthFractionBits;
-    if (shift <= kWidening) return z << (kWidening - shift);
-    return static_cast<GlFixedDepth>(static_cast<int64_t>(z) >> (shift - kWidening));
+  static_assert(kFixedDepthFractionBits + 16 <= 32, "The 16-bit format shifts 16 bits away.");
+  static constexpr GLint widening(const GlDepthPrivate& format) {
+    return 32 - kFixedDepthFractionBits - format.shift;
   }
 
   GlFixedDepth word_, step_;
@@ -50,7 +53,7 @@ class LimitedWalk {
  private:
   GlFixedDepth z_;
   const GlFixedDepth step_;
-  const GlDepthPrivate& format_;
+  const GlDepthPrivate format_;
   const GLuint maximum_;
 };
 
@@ -80,7 +83,7 @@ class DepthTester {
   // would lose its fraction of a stored step at every fragment, and fall off the plane.
   void test(GLint first, GLint end, GlFixedDepth z0, GlFixedDepth step, GlDepthTestProc testPixel) {
     if (first >= end) return;
-    const GlDepthPrivate& format = depthPrivate(gc_->depthBuffer);
+    const GlDepthPrivate format = depthPrivate(gc_->depthBuffer);
     const GLuint maximum = gc_->depthBuffer.maximum;
     const GlFixedDepth z = z0 + static_cast<GlFixedDepth>(first) * step;
     const GlFixedDepth last = z + static_cast<GlFixedDepth>(end - 1 - first) * step;

@@ -71,7 +71,7 @@ void LineSegment::startSpan() {
 
   if (gc_->inMode(kModeDepthIterate)) {
     setDepthGradient(span, (end_.z - start_.z) / line.majorLength);
-    span.z = fixedDepth(clampedDepth(gc_, start_.z + span.dzdx * line.startOffset));
+    span.z = fixedDepth(start_.z + span.dzdx * line.startOffset);
   }
   if (gc_->inMode(kModeLineStipple) && !line.stippleStarted) {
     line.stippleBit = 0;

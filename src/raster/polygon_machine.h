@@ -22,12 +22,13 @@ struct GlInterpolants {
   GLfloat fog;      // The fog factor, or eye z under the fog hint GL_NICEST.
 };
 
-// Depth-buffer units in 40.24 fixed point, modulo 2^40 units. Steps keep their fraction, so that z stays
+// Depth-buffer units in 48.16 fixed point, modulo 2^48 units. Steps keep their fraction, so that z stays
 // on the primitive's plane however many fragments and scanlines it is stepped over, and the whole part has
-// room for rounding to carry z past either end of the range without wrapping back into it.
+// room for z to run past either end of the range without wrapping back into it.
 using GlFixedDepth = uint64_t;
-inline constexpr int kFixedDepthFractionBits = 24;
-inline constexpr uint64_t kFixedDepthWholeUnits = uint64_t{1} << (64 - kFixedDepthFractionBits);
+inline constexpr int kFixedDepthFractionBits = 16;
+inline constexpr int kFixedDepthWholeBits = 64 - kFixedDepthFractionBits;
+inline constexpr uint64_t kFixedDepthWholeUnits = uint64_t{1} << kFixedDepthWholeBits;
 
 // The whole part, limited to [0, maximum]. What lies beyond either end takes the end that is nearer.
 constexpr GLuint wholeDepth(GlFixedDepth z, GLuint maximum) {

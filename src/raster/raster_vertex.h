@@ -30,14 +30,12 @@ inline GLdouble bufferDepth(const GlContext* gc, GLfloat windowZ) {
 }
 
 // For a depth that was extrapolated or offset.
-inline GLdouble clampedDepth(const GlContext* gc, GLdouble z) {
-  return clampTo<GLdouble>(z, 0, gc->constants.depthMaximum);
+inline GLuint limitedDepth(const GlContext* gc, GLdouble z) {
+  return saturateToUint(clampTo<GLdouble>(z, 0, gc->constants.depthMaximum));
 }
 
-inline GLuint limitedDepth(const GlContext* gc, GLdouble z) { return saturateToUint(clampedDepth(gc, z)); }
-
 // A depth or a depth's rate of change, wrapping as the fixed point does.
-inline GlFixedDepth fixedDepth(GLdouble z) { return wrapToUint64(z * 0x1p24); }
+inline GlFixedDepth fixedDepth(GLdouble z) { return wrapToUint64(z * (1 << kFixedDepthFractionBits)); }
 
 // Takes only what the state interpolates.
 RasterVertex rasterVertex(const GlContext* gc, const GlVertex& vertex);

@@ -228,7 +228,9 @@ void __glFillAntiAliasedTriangle(GlContext* gc, GlVertex* a, GlVertex* b, GlVert
   SortedTriangle snapped = snapToSubpixels(exact);
   if (snapped.area() == 0) return;
 
-  setSpanGradients(gc, snapped);
+  // Coverage is the snapped triangle's, but values lie on the exact one's planes, from which both the
+  // fringe pixels and the spans' starts take them.
+  setSpanGradients(gc, exact);
 
   const SmoothTriangle triangle(gc, exact, snapped);
   walkTriangle(

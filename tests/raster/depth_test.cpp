@@ -125,8 +125,6 @@ TEST_F(Depth, ClearByEpochsGivesWayToANewClearValueOrFunction) {
   }
 }
 
-}  // namespace
-
 // Every road that draws depth-tested primitives: the generic rasterizer, the fast one and the chip. A road
 // hands on what it does not take, so each must keep to the plane, whichever of them ends up drawing.
 const Road kDepthRoads[] = {
@@ -146,8 +144,26 @@ struct DepthPlane {
     return {a.z - dx * a.x - dy * a.y, dx, dy};
   }
 
+  static DepthPlane along(const Point& from, const Point& to) {
+    const double dx = (to.z - from.z) / (to.x - from.x);
+    return {from.z - dx * from.x, dx, 0};
+  }
+
   double operator()(double x, double y) const { return at + dx * x + dy * y; }
 };
+
+// A triangle 600 pixels wide and gentle in y, and a line along a row. The corners lie on sixteenths of a
+// pixel, where the fast rasterizer keeps them, and off the eighths that antialiasing snaps them to, each
+// by its own amount. The line starts at an end of the depth range, a fifth of a pixel past the centre of
+// its first pixel.
+constexpr int kLineRow = 30;
+constexpr Point kCorners[] = {{20.3125, 2.4375}, {620.5, 2.0625}, {20.25, 37.9375}};
+constexpr double kLineFrom = 20.7, kLineTo = 620.7, kLineY = kLineRow + 0.5;
+const struct {
+  const char* name;
+  double a, b, c;   // The triangle's depths at its corners.
+  double from, to;  // The line's.
+} kDepthScenes[] = {{"rising", 0.2, 0.8, 0.23, 0, 0.6}, {"falling", 0.8, 0.2, 0.77, 1, 0.4}};
 
 class DepthPlanes : public GlTest, public testing::WithParamInterface<int> {
  protected:
@@ -162,32 +178,42 @@ class DepthPlanes : public GlTest, public testing::WithParamInterface<int> {
     return depths;
   }
 
-  // A stored depth is the buffer's step at or below the true one; the 32-bit buffer has 31 bits of steps.
-  // The set-up may lose as much again as its floats hold: window x and y have 2^-11 of a pixel in their last
-  // bit, rows that run downwards put GL's y a further 2^-11 off, and window z has 24 bits.
-  static double tolerance(int bits, const DepthPlane& plane) {
-    const double step = 1 / std::ldexp(1, std::min(bits, 31));
-    return 1.5 * step + (std::fabs(plane.dx) + std::fabs(plane.dy)) * 0x1p-10 + 0x1p-22;
+  // The buffer's step, in window depth. The 32-bit buffer holds 31 bits.
+  double step() const { return 1 / std::ldexp(1, std::min(GetParam(), 31)); }
+
+  // A stored depth is the step at or below the true one. The set-up may lose as much again as its floats
+  // hold: window x and y have 2^-11 of a pixel in their last bit, rows that run downwards put GL's y a
+  // further 2^-11 off, and window z has 24 bits.
+  double tolerance(const DepthPlane& plane) const {
+    return 1.5 * step() + (std::fabs(plane.dx) + std::fabs(plane.dy)) * 0x1p-10 + 0x1p-22;
+  }
+
+  // What the set-up loses moves a whole row alike, so neighbours must differ as the plane does. The
+  // roads that step z in floats may lose a bit of it at each pixel.
+  double neighbourTolerance() const { return 1.5 * step() + 0x1p-24; }
+
+  // Checks the depths of one row at the pixels that `wanted` names. Answers how many were wrong.
+  template <class Wanted>
+  int checkRow(const char* what, int y, const DepthPlane& plane, double offset, Wanted wanted) const {
+    const std::vector<double> row = depthRow(y);
+    const auto expected = [&](int x) { return std::clamp(plane(x + 0.5, y + 0.5) + offset, 0.0, 1.0); };
+    int misses = 0;
+    for (int x = 0; x < kWidth; ++x) {
+      if (!wanted(x)) continue;
+      const bool onPlane = std::fabs(row[x] - expected(x)) <= tolerance(plane);
+      const bool neighbourOnPlane = x == 0 || !wanted(x - 1) || expected(x) != expected(x - 1) + plane.dx ||
+                                    std::fabs(row[x] - row[x - 1] - plane.dx) <= neighbourTolerance();
+      if ((!onPlane || !neighbourOnPlane) && ++misses <= 3) {
+        ADD_FAILURE() << what << " at " << x << ", " << y << ": " << row[x] << " after " << row[x - 1]
+                      << ", expected " << expected(x);
+      }
+    }
+    return misses;
   }
 };
 INSTANTIATE_TEST_SUITE_P(Bits, DepthPlanes, testing::Values(16, 24, 32));
 
 TEST_P(DepthPlanes, SpansAndLinesKeepToThePlane) {
-  const int bits = GetParam();
-  // Gentle in y, so that the set-up's share of the tolerance stays below the steps of a 24-bit buffer.
-  const Point a = {20, 2, 0.2}, b = {620, 2, 0.8}, c = {20, 38, 0.23};
-  const DepthPlane plane = DepthPlane::through(a, b, c);
-  const DepthPlane line = {0.2 - 0.001 * 20.5, 0.001, 0};  // From (20.5, y, 0.2) to (620.5, y, 0.8).
-  constexpr int kLineRow = 30;
-  const double steepest = std::max(std::fabs(plane.dx), std::fabs(plane.dy));
-  // Corners may move by a sixteenth of a pixel, and antialiasing spreads edges over a pixel.
-  const auto clearOfEdges = [&](const Point& p) {
-    const auto distance = [&](const Point& from, const Point& to) {
-      return side(from, to, p) / std::hypot(to.x - from.x, to.y - from.y);
-    };
-    return distance(a, b) > 1.5 && distance(b, c) > 1.5 && distance(c, a) > 1.5;
-  };
-
   // The stipples drop the first fragment of every 32, so that the depth stages step over dead fragments.
   static const auto stipple = [] {
     GLuint pattern[32];
@@ -218,63 +244,68 @@ TEST_P(DepthPlanes, SpansAndLinesKeepToThePlane) {
       {"offset, stencil and stipple", [] { glPolygonOffset(-500, 0), stencil(), stipple(); }, -500, true},
   };
 
-  for (const auto& road : kDepthRoads) {
+  for (const Road& road : kDepthRoads) {
     boot({.screenDepth = 32, .screenWidth = 720, .environment = road.environment});
-    open({.doubleBuffer = road.chip, .depth = bits, .stencil = 8}, kWidth, kHeight);
+    open({.doubleBuffer = road.chip, .depth = GetParam(), .stencil = 8}, kWidth, kHeight);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_ALWAYS);
-    for (const auto& state : kStates) {
-      SCOPED_TRACE(testing::Message() << road.name << ", " << state.name << ", " << bits << " bits");
-      glPushAttrib(GL_ALL_ATTRIB_BITS);
-      glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-      if (state.offsetFactor != 0) glEnable(GL_POLYGON_OFFSET_FILL);
-      state.setUp();
-      const int chipTriangles = zelhost::chipCounters().triangles;
-      draw(GL_TRIANGLES, {a, b, c});
-      glPopAttrib();
+    for (const auto& scene : kDepthScenes) {
+      const Point a = {kCorners[0].x, kCorners[0].y, scene.a}, b = {kCorners[1].x, kCorners[1].y, scene.b},
+                  c = {kCorners[2].x, kCorners[2].y, scene.c};
+      const Point from = {kLineFrom, kLineY, scene.from}, to = {kLineTo, kLineY, scene.to};
+      const DepthPlane plane = DepthPlane::through(a, b, c);
+      const DepthPlane line = DepthPlane::along(from, to);
+      const double offset = std::max(std::fabs(plane.dx), std::fabs(plane.dy));
+      // Corners may move by a sixteenth of a pixel, and antialiasing spreads edges over a pixel.
+      const auto clearOfEdges = [&](const Point& p) {
+        const auto distance = [&](const Point& u, const Point& v) {
+          return side(u, v, p) / std::hypot(v.x - u.x, v.y - u.y);
+        };
+        return distance(a, b) > 1.5 && distance(b, c) > 1.5 && distance(c, a) > 1.5;
+      };
 
-      const double offset = state.offsetFactor * steepest;
-      int misses = 0;
-      for (int y = 4; y < 36; y += 3) {
-        const std::vector<double> row = depthRow(y);
-        for (int x = 22; x < 618; ++x) {
-          const Point centre = {x + 0.5, y + 0.5};
-          if (!clearOfEdges(centre)) continue;
-          if (state.stippled && x % 32 == 0) {
-            EXPECT_EQ(row[x], 1) << x << ", " << y;
-            continue;
-          }
-          const double expected = std::clamp(plane(centre.x, centre.y) + offset, 0.0, 1.0);
-          if (std::fabs(row[x] - expected) > tolerance(bits, plane) && ++misses <= 3) {
-            ADD_FAILURE() << "triangle at " << x << ", " << y << ": " << row[x] << ", expected " << expected;
+      for (const auto& state : kStates) {
+        SCOPED_TRACE(testing::Message() << road.name << ", " << scene.name << ", " << state.name << ", "
+                                        << GetParam() << " bits");
+        const auto live = [&](int column) { return !state.stippled || column % 32 != 0; };
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        if (state.offsetFactor != 0) glEnable(GL_POLYGON_OFFSET_FILL);
+        state.setUp();
+        const int chipTriangles = zelhost::chipCounters().triangles;
+        draw(GL_TRIANGLES, {a, b, c});
+        glPopAttrib();
+        int misses = 0;
+        for (int y = 4; y < 36; y += 3) {
+          misses += checkRow("triangle", y, plane, state.offsetFactor * offset, [&](int x) {
+            return live(x) && clearOfEdges({x + 0.5, y + 0.5});
+          });
+          if (state.stippled) {
+            EXPECT_EQ(depthRow(y)[320], 1) << "a stippled pixel in row " << y;
           }
         }
-      }
 
-      glPushAttrib(GL_ALL_ATTRIB_BITS);
-      glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-      state.setUp();
-      if (state.stippled) {
-        glLineStipple(1, 0xFFFE);  // Bit 0 is the first pixel, at column 20, and so each 16th from there.
-        glEnable(GL_LINE_STIPPLE);
-      }
-      draw(GL_LINES, {{20.5, kLineRow + 0.5, 0.2}, {620.5, kLineRow + 0.5, 0.8}});
-      glPopAttrib();
-      const std::vector<double> row = depthRow(kLineRow);
-      for (int x = 21; x < 619; ++x) {
-        if (state.stippled && (x - 20) % 16 == 0) {
-          EXPECT_EQ(row[x], 1) << x;
-          continue;
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        state.setUp();
+        if (state.stippled) {
+          glLineStipple(1, 0xFFFE);  // Bit 0 is the first pixel, at column 20, and so each 16th from there.
+          glEnable(GL_LINE_STIPPLE);
         }
-        const double expected = line(x + 0.5, 0);
-        if (std::fabs(row[x] - expected) > tolerance(bits, line) && ++misses <= 3) {
-          ADD_FAILURE() << "line at " << x << ": " << row[x] << ", expected " << expected;
+        draw(GL_LINES, {from, to});
+        glPopAttrib();
+        misses += checkRow("line", kLineRow, line, 0, [&](int x) {
+          return x > 20 && x < 619 && (!state.stippled || (x - 20) % 16 != 0);
+        });
+        if (state.stippled) {
+          EXPECT_EQ(depthRow(kLineRow)[36], 1) << "a stippled pixel of the line";
         }
-      }
-      EXPECT_EQ(misses, 0);
-      // Lest a silent fall-back leave the chip's depths untried. It knows no z-count, stencil or stipple.
-      if (road.chip && bits != 24) {
-        EXPECT_EQ(zelhost::chipCounters().triangles > chipTriangles, state.chipDraws);
+        EXPECT_EQ(misses, 0);
+
+        // Lest a silent fall-back leave the chip's depths untried. It knows no z-count, stencil or stipple.
+        if (road.chip && GetParam() != 24) {
+          EXPECT_EQ(zelhost::chipCounters().triangles > chipTriangles, state.chipDraws);
+        }
       }
     }
   }
@@ -372,3 +403,5 @@ TEST_F(DepthPlanes, ACubeShowsOnlyItsFrontFaces) {
   EXPECT_GT(checked, kSize * kSize / 4);
   EXPECT_IMAGE(picture, expected);
 }
+
+}  // namespace
