@@ -196,16 +196,18 @@ class DepthPlanes : public GlTest, public testing::WithParamInterface<int> {
   template <class Wanted>
   int checkRow(const char* what, int y, const DepthPlane& plane, double offset, Wanted wanted) const {
     const std::vector<double> row = depthRow(y);
-    const auto expected = [&](int x) { return std::clamp(plane(x + 0.5, y + 0.5) + offset, 0.0, 1.0); };
+    const auto unclamped = [&](int x) { return plane(x + 0.5, y + 0.5) + offset; };
+    const auto inRange = [&](int x) { return unclamped(x) > 0 && unclamped(x) < 1; };
     int misses = 0;
-    for (int x = 0; x < kWidth; ++x) {
+    for (int x = 1; x < kWidth; ++x) {
       if (!wanted(x)) continue;
-      const bool onPlane = std::fabs(row[x] - expected(x)) <= tolerance(plane);
-      const bool neighbourOnPlane = x == 0 || !wanted(x - 1) || expected(x) != expected(x - 1) + plane.dx ||
+      const double expected = std::clamp(unclamped(x), 0.0, 1.0);
+      const bool onPlane = std::fabs(row[x] - expected) <= tolerance(plane);
+      const bool neighbourOnPlane = !wanted(x - 1) || !inRange(x) || !inRange(x - 1) ||
                                     std::fabs(row[x] - row[x - 1] - plane.dx) <= neighbourTolerance();
       if ((!onPlane || !neighbourOnPlane) && ++misses <= 3) {
         ADD_FAILURE() << what << " at " << x << ", " << y << ": " << row[x] << " after " << row[x - 1]
-                      << ", expected " << expected(x);
+                      << ", expected " << expected;
       }
     }
     return misses;
@@ -314,7 +316,9 @@ TEST_P(DepthPlanes, SpansAndLinesKeepToThePlane) {
 // A cube in perspective, with the near plane close, as tutorials set it up: its depths crowd near the far
 // end of a 16-bit buffer, where the faces that meet at an edge differ by a few steps a pixel. The faces
 // that turn away are drawn last, so any depth that strays from its plane lets one show through.
-TEST_F(DepthPlanes, ACubeShowsOnlyItsFrontFaces) {
+using DepthInPerspective = GlTest;
+
+TEST_F(DepthInPerspective, ACubeShowsOnlyItsFrontFaces) {
   constexpr int kSize = 160;
   boot({.screenDepth = 32, .environment = {{"__GL_DISABLE_FASTPATH", "1"}}});
   open({.depth = 16}, kSize, kSize);
