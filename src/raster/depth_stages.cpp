@@ -85,8 +85,8 @@ class DepthTester {
     if (first >= end) return;
     const GlDepthPrivate format = depthPrivate(gc_->depthBuffer);
     const GLuint maximum = gc_->depthBuffer.maximum;
-    const GlFixedDepth z = z0 + static_cast<GlFixedDepth>(first) * step;
-    const GlFixedDepth last = z + static_cast<GlFixedDepth>(end - 1 - first) * step;
+    const GlFixedDepth z = depthAfter(z0, step, first);
+    const GlFixedDepth last = depthAfter(z, step, end - 1 - first);
     if (staysInRange(z, last, step, maximum)) {
       sift(first, end, testPixel, WordWalk(z, step, format));
     } else {

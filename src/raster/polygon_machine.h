@@ -30,6 +30,11 @@ inline constexpr int kFixedDepthFractionBits = 16;
 inline constexpr int kFixedDepthWholeBits = 64 - kFixedDepthFractionBits;
 inline constexpr uint64_t kFixedDepthWholeUnits = uint64_t{1} << kFixedDepthWholeBits;
 
+// z after `steps` steps, forward or back, in the fixed point's modular arithmetic.
+constexpr GlFixedDepth depthAfter(GlFixedDepth z, GlFixedDepth step, GLint steps) {
+  return z + static_cast<GlFixedDepth>(steps) * step;
+}
+
 // The whole part, limited to [0, maximum]. What lies beyond either end takes the end that is nearer.
 constexpr GLuint wholeDepth(GlFixedDepth z, GLuint maximum) {
   const uint64_t whole = z >> kFixedDepthFractionBits;

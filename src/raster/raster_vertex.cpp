@@ -30,7 +30,7 @@ SpanMover::SpanMover(GlContext* gc)
 void SpanMover::moveTo(GLint fragment) {
   GlSpanState& span = gc_->polygon.span;
   span.start = values_;
-  span.z = z_ + static_cast<GlFixedDepth>(fragment) * span.zStep;
+  span.z = depthAfter(z_, span.zStep, fragment);
   span.offset.remainingCount = remainingCount_ - (span.dzdx == 0 ? 0 : fragment);
   if (fragment == 0) return;
   forEachInterpolant(

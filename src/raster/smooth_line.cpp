@@ -131,7 +131,7 @@ void __glRenderAntiAliasLine(GlContext* gc, GlVertex* start, GlVertex* end) {
   for (GLint run = 0; run < line.width; ++run) {
     seekStartOfRun(line);
     const GLint moved = segment.direction() * (majorColumn() - firstColumn);
-    span.z = z + static_cast<GlFixedDepth>(moved) * span.zStep;
+    span.z = depthAfter(z, span.zStep, moved);
     processLineRun(gc);
     moveAcross(line, 1);
     line.smooth.start += lineDistance(line.smooth, !xMajor, xMajor);
